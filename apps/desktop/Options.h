@@ -1,0 +1,50 @@
+// Command-line options of the `mungo` program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct StartRequest {
+    enum class Mode { Arcade, Endless } mode = Mode::Arcade;
+    int stage = 1;      // Arcade stage (theme) 1..5
+    int checkpoint = 1; // start checkpoint, 1-based
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool demo = false;     // headless run that shows what the game does (no display present)
+    bool autoplay = false; // a bot steers
+    bool json = false;
+    std::string script;
+    std::string shotsDir = "shots";
+    std::string profileDir; // empty: the user's data directory
+    std::string assetsDir;  // empty: the build's generated tree
+    std::string reportFile;
+    int language = 0;
+    int density = 320;
+    int diagonal = 5;
+    int width = 600, height = 800;
+    long seed = 1;
+    std::optional<std::string> date; // YYYY-MM-DD, fixed clock at local noon
+    int fps = 60;
+    double seconds = 0; // 0: no limit
+    int runs = 1;
+    int character = -1; // -1: the profile's choice
+    std::optional<StartRequest> start;
+    std::vector<std::string> lintPaths;
+    bool lint = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty on success
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+
+} // namespace desktop

@@ -1,0 +1,106 @@
+#include "apps/desktop/Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+bool number(const std::string& s, float& out)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v))
+        return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool safeShotName(const std::string& s)
+{
+    if (s.empty() || s.size() > 100)
+        return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+            return false;
+    return s[0] != '.';
+}
+
+} // namespace
+
+ScriptParse parseScript(const std::string& text)
+{
+    ScriptParse out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos)
+            raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string t; words >> t;)
+            w.push_back(t);
+        if (w.empty())
+            continue;
+        auto fail = [&](const std::string& msg) {
+            out.commands.clear();
+            out.error = "line " + std::to_string(lineNo) + ": " + msg;
+            return out;
+        };
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string& cmd = w[0];
+        if (cmd == "tap") {
+            c.kind = ScriptCommand::Kind::Tap;
+            if (w.size() != 3 || !number(w[1], c.x1) || !number(w[2], c.y1))
+                return fail("tap needs X Y");
+        } else if (cmd == "drag") {
+            c.kind = ScriptCommand::Kind::Drag;
+            c.seconds = 0.3f;
+            if ((w.size() != 5 && w.size() != 6) || !number(w[1], c.x1) || !number(w[2], c.y1) ||
+                !number(w[3], c.x2) || !number(w[4], c.y2) || (w.size() == 6 && !number(w[5], c.seconds)) ||
+                c.seconds < 0 || c.seconds > 60)
+                return fail("drag needs X1 Y1 X2 Y2 [SECONDS up to 60]");
+        } else if (cmd == "key") {
+            c.kind = ScriptCommand::Kind::Key;
+            if (w.size() < 2 || w.size() > 3)
+                return fail("key needs NAME [down|up]");
+            c.name = w[1];
+            if (c.name != "left" && c.name != "right" && c.name != "back" && c.name != "pause")
+                return fail("unknown key '" + c.name + "' (left, right, back, pause)");
+            if (w.size() == 3) {
+                if (w[2] == "down")
+                    c.keyUp = false;
+                else if (w[2] == "up")
+                    c.keyDown = false;
+                else
+                    return fail("key state must be down or up");
+            }
+        } else if (cmd == "tilt") {
+            c.kind = ScriptCommand::Kind::Tilt;
+            if (w.size() != 4 || !number(w[1], c.tx) || !number(w[2], c.ty) || !number(w[3], c.tz))
+                return fail("tilt needs X Y Z");
+        } else if (cmd == "wait") {
+            c.kind = ScriptCommand::Kind::Wait;
+            if (w.size() != 2 || !number(w[1], c.seconds) || c.seconds < 0 || c.seconds > 3600)
+                return fail("wait needs SECONDS from 0 to 3600");
+        } else if (cmd == "shot") {
+            c.kind = ScriptCommand::Kind::Shot;
+            if (w.size() != 2 || !safeShotName(w[1]))
+                return fail("shot needs a NAME of letters, digits, '-', '_' and '.'");
+            c.name = w[1];
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+        out.commands.push_back(c);
+    }
+    return out;
+}
+
+} // namespace desktop

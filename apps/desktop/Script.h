@@ -1,0 +1,26 @@
+// Input scripts for headless and scripted runs: one command a line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct ScriptCommand {
+    enum class Kind { Tap, Drag, Key, Tilt, Wait, Shot } kind = Kind::Wait;
+    int line = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // frame pixels, top-left origin
+    float seconds = 0;                    // wait, drag duration
+    float tx = 0, ty = 0, tz = 0;         // tilt in g
+    std::string name;                     // key name or shot name
+    bool keyDown = true, keyUp = true;    // "key NAME" presses and releases
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error; // "line N: ..." on failure
+};
+
+ScriptParse parseScript(const std::string& text);
+
+} // namespace desktop
