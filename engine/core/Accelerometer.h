@@ -1,0 +1,47 @@
+// Accelerometer samples, handed to every enabled delegate.
+#pragma once
+
+#include "engine/core/Types.h"
+
+#include <vector>
+
+namespace eng {
+
+class Ref;
+
+class AccelerometerDelegate {
+public:
+    virtual ~AccelerometerDelegate() = default;
+    virtual void didAccelerate(Acceleration* acceleration) = 0;
+    // Kept alive while the accelerometer calls the delegate.
+    virtual Ref* getAccelerometerDelegateObject() { return nullptr; }
+};
+
+class Accelerometer {
+public:
+    void addDelegate(AccelerometerDelegate* delegate);
+    void removeDelegate(AccelerometerDelegate* delegate);
+    void removeAllDelegates();
+    bool hasDelegate(const AccelerometerDelegate* delegate) const;
+
+    // Seconds between samples the platform is asked for; samples are
+    // delivered as they come.
+    void setAccelerometerInterval(float seconds) { m_interval = seconds; }
+    float getAccelerometerInterval() const { return m_interval; }
+
+    void update(const Acceleration& sample);
+    const Acceleration& getLastSample() const { return m_last; }
+
+private:
+    struct Entry {
+        AccelerometerDelegate* delegate;
+        bool removed;
+    };
+    std::vector<Entry> m_delegates;
+    std::vector<AccelerometerDelegate*> m_toAdd;
+    bool m_locked = false;
+    float m_interval = 1.0f / 60;
+    Acceleration m_last;
+};
+
+} // namespace eng
