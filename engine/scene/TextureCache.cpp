@@ -1,0 +1,91 @@
+#include "engine/scene/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace eng {
+
+TextureCache& TextureCache::getInstance()
+{
+    static TextureCache cache;
+    return cache;
+}
+
+std::string TextureCache::keyFor(const std::string& nameOrKey) const
+{
+    if (m_textures.count(nameOrKey))
+        return nameOrKey;
+    std::string full = FileUtils::getInstance().fullPathForFilename(nameOrKey);
+    return full.empty() ? nameOrKey : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name)
+{
+    if (name.empty()) {
+        log("TextureCache: empty image name");
+        return nullptr;
+    }
+    if (auto it = m_textures.find(name); it != m_textures.end())
+        return it->second.get();
+    std::string full = FileUtils::getInstance().fullPathForFilename(name);
+    if (full.empty()) {
+        log("TextureCache: image '%s' not found", name.c_str());
+        return nullptr;
+    }
+    if (auto it = m_textures.find(full); it != m_textures.end())
+        return it->second.get();
+    auto bytes = FileUtils::getInstance().getDataFromFile(full);
+    if (!bytes) {
+        log("TextureCache: cannot read image '%s'", full.c_str());
+        return nullptr;
+    }
+    Texture2D* tex = Texture2D::createWithImageData(*bytes, full);
+    if (!tex)
+        return nullptr; // the decoder logged the reason with the name
+    m_textures[full] = tex;
+    return tex;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key)
+{
+    if (texture && !key.empty())
+        m_textures[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& nameOrKey) const
+{
+    auto it = m_textures.find(keyFor(nameOrKey));
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.get() == texture)
+            it = m_textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& nameOrKey)
+{
+    m_textures.erase(keyFor(nameOrKey));
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1)
+            it = m_textures.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAllTextures()
+{
+    m_textures.clear();
+}
+
+} // namespace eng
