@@ -1,0 +1,1 @@
+"""Build machinery of the asset generator: packing, image and plist output."""
