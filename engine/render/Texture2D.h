@@ -25,6 +25,8 @@ public:
     const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
     // Replaces the pixels (render textures); bumps the version so backends re-upload.
     void updatePixels(std::vector<std::uint8_t> rgba);
+    // Copies width × height × 4 bytes into the existing storage (no allocation).
+    void updatePixels(const std::uint8_t* rgba);
     std::uint64_t getVersion() const { return m_version; }
 
     // Opaque per-backend cache (e.g. an SDL_Texture); owned by the backend.
@@ -40,8 +42,7 @@ public:
 
 protected:
     Texture2D() = default;
-    template <class T, class... A>
-    friend T* createAutoreleased(A&&...);
+    template <class T, class... A> friend T* createAutoreleased(A&&...);
 
 private:
     int m_width = 0, m_height = 0;

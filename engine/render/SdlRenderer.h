@@ -1,0 +1,128 @@
+// The SDL2 backend of the renderer: a window, or an off-screen surface for
+// headless runs and screenshots. Both use the same drawing code, so a
+// headless screenshot shows what a player sees.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+// RGBA8 pixels, rows top to bottom.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    Color4B at(int x, int y) const;
+};
+
+// Writes the image as a PNG file; false and a log line on failure.
+bool savePng(const PixelImage& image, const std::string& path);
+
+class SdlRenderer : public Renderer {
+public:
+    struct WindowOptions {
+        int width = 600, height = 800;
+        std::string title = "Mungo's Dazaduvad";
+        bool resizable = true;
+        bool fullscreen = false;
+        // The software renderer draws exactly as the off-screen backend does;
+        // an accelerated renderer is faster but may differ in the last bit of
+        // rasterisation.
+        bool accelerated = false;
+        bool vsync = true;
+    };
+
+    // Opens a window (initialises SDL's video); none and a log line on failure.
+    static std::unique_ptr<SdlRenderer> createWindowed(const WindowOptions& options);
+    // Draws into a surface of its own; needs no display and no video driver.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    Size getFrameSize() const override;
+    void beginFrame(Color4B clearColor) override;
+    void endFrame() override;
+
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, int vertexCount, const std::uint16_t* indices,
+                       int indexCount, BlendMode blend) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    void beginTarget(Texture2D* target, bool clear, Color4B clearColor) override;
+    void endTarget() override;
+
+    // The frame drawn so far (call before endFrame on a window). Frames are
+    // opaque: alpha reads 255.
+    PixelImage readFrame();
+    bool saveScreenshot(const std::string& path);
+
+    // Window only (no-ops off-screen).
+    SDL_Window* getWindow() const { return m_window; }
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+    // Feed window events; true when the frame size changed (a resize).
+    bool handleEvent(const SDL_Event& event);
+
+    bool isOffscreen() const { return m_surface != nullptr; }
+
+private:
+    SdlRenderer() = default;
+    struct Level {
+        Texture2D* target = nullptr; // none for the frame
+        SDL_Texture* texture = nullptr;
+        AffineTransform toPixels;
+        int width = 0, height = 0;
+        std::vector<Rect> clips; // pixel rectangles, already intersected
+    };
+    struct TextureData;
+
+    bool initCommon();
+    SDL_Texture* textureFor(const Texture2D* texture, bool asTarget);
+    void flush();
+    void applyClip();
+    Level& level() { return m_levels[m_depth]; }
+    void eraseTriangles(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices, int indexCount);
+    bool readLevelPixels(std::vector<std::uint8_t>& out);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    bool m_ownsVideo = false;
+    // Textures' backend data outlive neither the renderer nor SDL's own
+    // destruction of its textures: they check this token first.
+    std::shared_ptr<int> m_alive;
+
+    std::vector<Level> m_levels; // [0] is the frame; never shrinks, so clips keep their storage
+    int m_depth = 0;
+
+    // The batch: consecutive draws with one texture and blend go out together.
+    SDL_Texture* m_batchTexture = nullptr;
+    BlendMode m_batchBlend = BlendMode::Alpha;
+    struct BatchVertex {
+        float x, y;
+        std::uint8_t r, g, b, a; // laid out as an SDL_Color
+        float u, v;
+    };
+    std::vector<BatchVertex> m_batchVertices;
+    std::vector<std::uint16_t> m_batchIndices;
+    bool m_batchOpen = false;
+
+    std::vector<std::uint8_t> m_scratch;
+    std::vector<std::uint8_t> m_erase;
+    SDL_Texture* m_white = nullptr;        // white, for plain colour
+    SDL_Texture* m_frameScratch = nullptr; // full-frame copy for erasing on the frame
+};
+
+} // namespace eng

@@ -1,0 +1,344 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+using namespace eng;
+
+namespace {
+
+constexpr int kW = 200, kH = 200;
+
+// A quad of the given size centred at c, rotated counter-clockwise by deg.
+void makeQuad(Vertex q[4], Vec2 c, Size s, float deg, Color4B color)
+{
+    const float r = degToRad(deg), cs = std::cos(r), sn = std::sin(r);
+    const Vec2 local[4] = {{-s.width / 2, -s.height / 2},
+                           {s.width / 2, -s.height / 2},
+                           {-s.width / 2, s.height / 2},
+                           {s.width / 2, s.height / 2}};
+    const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        q[i].pos = {c.x + local[i].x * cs - local[i].y * sn, c.y + local[i].x * sn + local[i].y * cs};
+        q[i].color = color;
+        q[i].u = uv[i][0];
+        q[i].v = uv[i][1];
+    }
+}
+
+Texture2D* solidTexture(int w, int h, Color4B c)
+{
+    std::vector<std::uint8_t> px(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
+    }
+    return Texture2D::createWithPixels(w, h, std::move(px));
+}
+
+// Sample at a world point (y up, one point per pixel).
+Color4B sample(const PixelImage& img, float x, float y)
+{
+    return img.at(int(x), int(kH - y));
+}
+
+void expectNear(Color4B got, Color4B want, int tol, const char* where)
+{
+    EXPECT_NEAR(got.r, want.r, tol) << where;
+    EXPECT_NEAR(got.g, want.g, tol) << where;
+    EXPECT_NEAR(got.b, want.b, tol) << where;
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        r = SdlRenderer::createOffscreen(kW, kH);
+        ASSERT_TRUE(r);
+    }
+    AutoreleasePool pool;
+    std::unique_ptr<SdlRenderer> r;
+};
+
+TEST_F(SdlRendererTest, RotatedTintedHalfTransparentQuadLandsWhereItShould)
+{
+    // Top half white, bottom half black: shows the picture is upright.
+    std::vector<std::uint8_t> px(16 * 16 * 4, 255);
+    for (int y = 8; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            px[(y * 16 + x) * 4] = px[(y * 16 + x) * 4 + 1] = px[(y * 16 + x) * 4 + 2] = 0;
+    RefPtr<Texture2D> tex = Texture2D::createWithPixels(16, 16, std::move(px));
+    ASSERT_TRUE(tex);
+
+    r->beginFrame({0, 0, 255, 255});
+    Vertex q[4];
+    makeQuad(q, {100, 100}, {60, 40}, 30, {255, 64, 0, 128});
+    r->drawQuad(tex.get(), q, BlendMode::Alpha);
+    r->endFrame();
+    const PixelImage img = r->readFrame();
+
+    auto at = [](float lx, float ly) { // a local point of the quad in world space
+        const float a = degToRad(30);
+        return Vec2{100 + lx * std::cos(a) - ly * std::sin(a), 100 + lx * std::sin(a) + ly * std::cos(a)};
+    };
+    const Vec2 upper = at(20, 10), lower = at(-20, -10), outside = at(33, 18);
+    expectNear(sample(img, upper.x, upper.y), {128, 32, 128, 255}, 3, "upper half: tint x alpha over blue");
+    expectNear(sample(img, lower.x, lower.y), {0, 0, 128, 255}, 3, "lower half: black x alpha over blue");
+    // Inside the unrotated rectangle's corner but outside the rotated quad.
+    expectNear(sample(img, 128, 118), {0, 0, 255, 255}, 0, "corner of the unrotated box");
+    expectNear(sample(img, outside.x, outside.y), {0, 0, 255, 255}, 0, "beyond the right edge");
+    expectNear(sample(img, 5, 5), {0, 0, 255, 255}, 0, "background");
+}
+
+TEST_F(SdlRendererTest, ViewTransformMapsDesignPointsToPixels)
+{
+    // Design space 100 x 100 on a 200 x 200 frame: scale 2, y flipped.
+    r->setViewTransform({2, 0, 0, -2, 0, float(kH)});
+    r->beginFrame({0, 0, 0, 255});
+    Vertex q[4];
+    makeQuad(q, {25, 75}, {10, 10}, 0, {0, 255, 0, 255});
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    const PixelImage img = r->readFrame();
+    expectNear(img.at(50, 50), {0, 255, 0, 255}, 0, "design (25,75) is pixel (50,50)");
+    expectNear(img.at(50, 150), {0, 0, 0, 255}, 0, "mirror position stays empty");
+}
+
+TEST_F(SdlRendererTest, ClipsCutDrawingAndNestByIntersection)
+{
+    struct Case {
+        std::vector<Rect> clips;
+        Vec2 inside, outside;
+    };
+    const Case cases[] = {
+        {{{50, 50, 50, 50}}, {75, 75}, {110, 75}},
+        {{{0, 0, 100, 100}, {50, 50, 100, 100}}, {75, 75}, {125, 125}},
+        {{{0, 0, 100, 100}, {50, 50, 100, 100}}, {75, 75}, {25, 25}},
+    };
+    for (const Case& c : cases) {
+        r->beginFrame({0, 0, 0, 255});
+        for (const Rect& rc : c.clips)
+            r->pushClip(rc);
+        Vertex q[4];
+        makeQuad(q, {100, 100}, {200, 200}, 0, {255, 0, 0, 255});
+        r->drawQuad(nullptr, q, BlendMode::Opaque);
+        for (std::size_t i = 0; i < c.clips.size(); ++i)
+            r->popClip();
+        // Once the clips are gone, drawing reaches everywhere again.
+        makeQuad(q, {5, 195}, {10, 10}, 0, {0, 255, 0, 255});
+        r->drawQuad(nullptr, q, BlendMode::Opaque);
+        const PixelImage img = r->readFrame();
+        expectNear(sample(img, c.inside.x, c.inside.y), {255, 0, 0, 255}, 0, "inside the clip");
+        expectNear(sample(img, c.outside.x, c.outside.y), {0, 0, 0, 255}, 0, "outside the clip");
+        expectNear(sample(img, 5, 195), {0, 255, 0, 255}, 0, "after the pops");
+    }
+}
+
+TEST_F(SdlRendererTest, DisjointNestedClipsDrawNothing)
+{
+    r->beginFrame({0, 0, 0, 255});
+    r->pushClip({0, 0, 50, 50});
+    r->pushClip({100, 100, 50, 50});
+    Vertex q[4];
+    makeQuad(q, {100, 100}, {200, 200}, 0, {255, 0, 0, 255});
+    r->drawQuad(nullptr, q, BlendMode::Opaque);
+    r->popClip();
+    r->popClip();
+    const PixelImage img = r->readFrame();
+    for (Vec2 p : {Vec2{25, 25}, Vec2{125, 125}, Vec2{100, 100}})
+        expectNear(sample(img, p.x, p.y), {0, 0, 0, 255}, 0, "nothing drawn");
+}
+
+TEST_F(SdlRendererTest, AdditiveBlendingBrightensAndAlphaBlendingMixes)
+{
+    r->beginFrame({100, 100, 100, 255});
+    Vertex q[4];
+    makeQuad(q, {50, 100}, {40, 40}, 0, {50, 20, 0, 255});
+    r->drawQuad(nullptr, q, BlendMode::Additive);
+    makeQuad(q, {150, 100}, {40, 40}, 0, {50, 20, 0, 255});
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    const PixelImage img = r->readFrame();
+    expectNear(sample(img, 50, 100), {150, 120, 100, 255}, 1, "additive");
+    expectNear(sample(img, 150, 100), {50, 20, 0, 255}, 1, "opaque colour with alpha blending replaces");
+}
+
+TEST_F(SdlRendererTest, DrawsWithOneTextureAndBlendAreBatched)
+{
+    RefPtr<Texture2D> a = solidTexture(4, 4, {255, 255, 255, 255});
+    RefPtr<Texture2D> b = solidTexture(4, 4, {255, 255, 255, 255});
+    r->beginFrame({0, 0, 0, 255});
+    Vertex q[4];
+    makeQuad(q, {50, 50}, {10, 10}, 0, {255, 255, 255, 255});
+    for (int i = 0; i < 10; ++i)
+        r->drawQuad(a.get(), q, BlendMode::Alpha);
+    r->drawQuad(b.get(), q, BlendMode::Alpha);
+    r->drawQuad(b.get(), q, BlendMode::Additive);
+    r->endFrame();
+    EXPECT_EQ(r->stats().drawCalls, 3);
+    EXPECT_EQ(r->stats().triangles, 24);
+}
+
+TEST_F(SdlRendererTest, RenderTargetCapturesDrawingAndCanBeDrawnAgain)
+{
+    RefPtr<Texture2D> target = solidTexture(64, 64, {0, 0, 0, 0});
+    r->beginFrame({0, 0, 0, 255});
+    r->beginTarget(target.get(), true, {0, 0, 0, 0});
+    Vertex q[4];
+    makeQuad(q, {16, 32}, {32, 64}, 0, {255, 0, 0, 255}); // the left half, in target points
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    r->endTarget();
+
+    const auto& px = target->getPixels();
+    auto texel = [&](int x, int y) {
+        const std::uint8_t* p = px.data() + (y * 64 + x) * 4;
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(texel(8, 10), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(texel(50, 10).a, 0);
+
+    // Drawn on the frame, the captured picture shows red on the left only.
+    makeQuad(q, {100, 100}, {64, 64}, 0, {255, 255, 255, 255});
+    r->drawQuad(target.get(), q, BlendMode::Alpha);
+    PixelImage img = r->readFrame();
+    expectNear(sample(img, 80, 100), {255, 0, 0, 255}, 0, "left half of the target");
+    expectNear(sample(img, 120, 100), {0, 0, 0, 255}, 0, "transparent right half");
+
+    // Drawing into it again without clearing keeps the old content.
+    r->beginTarget(target.get(), false, {});
+    makeQuad(q, {48, 32}, {32, 64}, 0, {0, 0, 255, 255});
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    r->endTarget();
+    EXPECT_EQ(texel(8, 10), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(texel(50, 10), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(SdlRendererTest, VeilIsDarkWithAClearRoundHole)
+{
+    // The tutorial veil: an opaque black target with a triangle fan erased,
+    // drawn at opacity 180 over the scene.
+    const Vec2 centre{90, 110};
+    const float radius = 40;
+    RefPtr<Texture2D> veil = solidTexture(kW, kH, {0, 0, 0, 0});
+    r->beginFrame({255, 255, 255, 255});
+    r->beginTarget(veil.get(), true, {0, 0, 0, 255});
+    constexpr int kPoints = 44;
+    std::vector<Vertex> fan(kPoints + 1);
+    std::vector<std::uint16_t> idx;
+    fan[0].pos = centre;
+    for (int i = 1; i <= kPoints; ++i) {
+        const float a = float(i) * 6.2831853f / kPoints;
+        fan[i].pos = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+    }
+    for (auto& v : fan)
+        v.color = {0, 0, 0, 255};
+    for (int i = 1; i <= kPoints; ++i)
+        idx.insert(idx.end(), {0, std::uint16_t(i), std::uint16_t(i % kPoints + 1)});
+    r->drawTriangles(nullptr, fan.data(), int(fan.size()), idx.data(), int(idx.size()), BlendMode::Erase);
+    r->endTarget();
+
+    Vertex q[4];
+    makeQuad(q, {kW / 2.f, kH / 2.f}, {float(kW), float(kH)}, 0, {255, 255, 255, 180});
+    r->drawQuad(veil.get(), q, BlendMode::Alpha);
+    const PixelImage img = r->readFrame();
+
+    const int dark = 255 - 180; // white under black at 180 of 255
+    for (float a = 0; a < 6.28f; a += 0.3f) {
+        const Vec2 in = centre + Vec2{std::cos(a), std::sin(a)} * (radius - 3);
+        const Vec2 out = centre + Vec2{std::cos(a), std::sin(a)} * (radius + 3);
+        EXPECT_EQ(sample(img, in.x, in.y).r, 255) << "inside at angle " << a;
+        EXPECT_NEAR(sample(img, out.x, out.y).r, dark, 2) << "outside at angle " << a;
+    }
+    EXPECT_EQ(sample(img, centre.x, centre.y).r, 255);
+    EXPECT_NEAR(sample(img, 5, 5).r, dark, 2);
+    EXPECT_NEAR(sample(img, 195, 195).r, dark, 2);
+}
+
+TEST_F(SdlRendererTest, TextureChangesAreUploadedAgain)
+{
+    RefPtr<Texture2D> tex = solidTexture(4, 4, {255, 0, 0, 255});
+    Vertex q[4];
+    makeQuad(q, {100, 100}, {50, 50}, 0, {255, 255, 255, 255});
+    r->beginFrame({0, 0, 0, 255});
+    r->drawQuad(tex.get(), q, BlendMode::Alpha);
+    expectNear(r->readFrame().at(100, 100), {255, 0, 0, 255}, 0, "first upload");
+    std::vector<std::uint8_t> green(4 * 4 * 4, 255);
+    for (std::size_t i = 0; i < green.size(); i += 4)
+        green[i] = green[i + 2] = 0;
+    tex->updatePixels(std::move(green));
+    r->drawQuad(tex.get(), q, BlendMode::Alpha);
+    expectNear(r->readFrame().at(100, 100), {0, 255, 0, 255}, 0, "after updatePixels");
+}
+
+TEST_F(SdlRendererTest, TextureMayOutliveTheRenderer)
+{
+    RefPtr<Texture2D> tex = solidTexture(4, 4, {255, 0, 0, 255});
+    Vertex q[4];
+    makeQuad(q, {100, 100}, {50, 50}, 0, {255, 255, 255, 255});
+    r->beginFrame({0, 0, 0, 255});
+    r->drawQuad(tex.get(), q, BlendMode::Alpha);
+    r->endFrame();
+    r.reset();
+    // A new renderer must make its own SDL texture, and the old one is not freed twice.
+    r = SdlRenderer::createOffscreen(kW, kH);
+    r->beginFrame({0, 0, 0, 255});
+    r->drawQuad(tex.get(), q, BlendMode::Alpha);
+    expectNear(r->readFrame().at(100, 100), {255, 0, 0, 255}, 0, "drawn by the second renderer");
+}
+
+TEST_F(SdlRendererTest, ScreenshotIsAPngOfTheFrame)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("mungo_shot_" + std::to_string(::getpid()) + ".png");
+    r->beginFrame({10, 20, 30, 255});
+    Vertex q[4];
+    makeQuad(q, {50, 150}, {20, 20}, 0, {200, 100, 0, 255});
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    ASSERT_TRUE(r->saveScreenshot(path.string()));
+    r->endFrame();
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    RefPtr<Texture2D> back = Texture2D::createWithImageData(bytes, path.string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getPixelsWide(), kW);
+    EXPECT_EQ(back->getPixelsHigh(), kH);
+    const std::uint8_t* p = back->getPixels().data() + (50 * kW + 50) * 4;
+    EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), (Color4B{200, 100, 0, 255}));
+    p = back->getPixels().data();
+    EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), (Color4B{10, 20, 30, 255}));
+}
+
+TEST(Texture2D, RefusesWhatIsNotAnImageOrTooLarge)
+{
+    AutoreleasePool pool;
+    LogCapture logs;
+    EXPECT_EQ(Texture2D::createWithImageData({1, 2, 3, 4, 5}, "junk.png"), nullptr);
+    EXPECT_EQ(Texture2D::createWithImageData({}, "empty.png"), nullptr);
+    EXPECT_TRUE(logs.contains("junk.png"));
+    EXPECT_TRUE(logs.contains("empty.png"));
+
+    // A real PNG one pixel too wide.
+    PixelImage wide{Texture2D::kMaxDimension + 1, 1, std::vector<std::uint8_t>((Texture2D::kMaxDimension + 1) * 4)};
+    const auto path = std::filesystem::temp_directory_path() / ("mungo_wide_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(savePng(wide, path.string()));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    logs.clear();
+    EXPECT_EQ(Texture2D::createWithImageData(bytes, "wide.png"), nullptr);
+    EXPECT_TRUE(logs.contains("wide.png"));
+    EXPECT_EQ(Texture2D::createWithPixels(0, 4, {}), nullptr);
+    EXPECT_EQ(Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(3)), nullptr);
+}
+
+} // namespace
