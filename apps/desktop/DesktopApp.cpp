@@ -1,0 +1,394 @@
+#include "apps/desktop/DesktopApp.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/DeviceInfo.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+
+namespace {
+
+// Tilt, in g, that a held arrow key stands for.
+constexpr double kKeyTilt = 0.5;
+
+std::time_t noonOf(const std::string& date)
+{
+    std::tm t{};
+    std::sscanf(date.c_str(), "%4d-%2d-%2d", &t.tm_year, &t.tm_mon, &t.tm_mday);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+} // namespace
+
+std::string defaultProfileDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/mungo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/mungo";
+    return "mungo-profile";
+}
+
+DesktopApp::DesktopApp(Options options, eng::ApplicationDelegate* delegate, GameHooks hooks)
+    : m_options(std::move(options)), m_delegate(delegate), m_hooks(std::move(hooks))
+{
+}
+
+DesktopApp::~DesktopApp() { tearDown(); }
+
+bool DesktopApp::setUp()
+{
+    std::string assets = m_options.assetsDir;
+#ifdef MUNGO_DEFAULT_ASSETS
+    if (assets.empty())
+        assets = MUNGO_DEFAULT_ASSETS;
+#endif
+    if (!fs::is_directory(assets)) {
+        std::fprintf(stderr, "mungo: the asset tree '%s' does not exist (build the 'assets' target or pass --assets)\n",
+                     assets.c_str());
+        return false;
+    }
+    std::string profile = m_options.profileDir.empty() ? defaultProfileDir() : m_options.profileDir;
+    std::error_code ec;
+    fs::create_directories(profile, ec);
+    if (!fs::is_directory(profile)) {
+        std::fprintf(stderr, "mungo: cannot use the profile directory '%s'\n", profile.c_str());
+        return false;
+    }
+
+    auto& files = eng::FileUtils::getInstance();
+    files.setAssetRoots({fs::absolute(assets).string()});
+    files.setWritablePath(fs::absolute(profile).string() + "/");
+    eng::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+
+    if (m_options.date)
+        eng::Clock::setFixed(noonOf(*m_options.date));
+    eng::Random48::shared().srand48(m_options.seed);
+    eng::Application::getInstance().setCurrentLanguage(m_options.language);
+
+    auto& device = eng::DeviceInfo::current();
+    device.densityDpi = m_options.density;
+    device.diagonalInches = m_options.diagonal;
+    device.screenPixels = eng::Size(static_cast<float>(m_options.width), static_cast<float>(m_options.height));
+
+    if (m_options.headless) {
+        m_renderer = eng::SdlRenderer::createOffscreen(m_options.width, m_options.height);
+    } else {
+        eng::SdlRenderer::WindowOptions w;
+        w.width = m_options.width;
+        w.height = m_options.height;
+        m_renderer = eng::SdlRenderer::createWindowed(w);
+        m_sdlVideo = m_renderer != nullptr;
+    }
+    if (!m_renderer) {
+        std::fprintf(stderr, "mungo: cannot create the %s renderer\n", m_options.headless ? "off-screen" : "window");
+        return false;
+    }
+
+    auto* director = eng::Director::getInstance();
+    eng::Size frame = m_renderer->getFrameSize();
+    director->setFrameSize(frame.width, frame.height);
+    director->setRenderer(m_renderer.get());
+
+    auto& app = eng::Application::getInstance();
+    app.setDelegate(m_delegate);
+    if (!app.didFinishLaunching()) {
+        std::fprintf(stderr, "mungo: the game did not launch\n");
+        return false;
+    }
+    if (m_options.start) {
+        if (!m_hooks.startRun || !m_hooks.startRun(*m_options.start, m_options.character)) {
+            std::fprintf(stderr, "mungo: could not start the requested run\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+void DesktopApp::tearDown()
+{
+    if (!m_renderer)
+        return;
+    eng::UserDefault::getInstance().flush();
+    eng::Director::getInstance()->reset();
+    eng::Application::getInstance().reset();
+    eng::AutoreleasePool::current().drain();
+    m_renderer.reset();
+    if (m_sdlVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopApp::stepFrame(float dt)
+{
+    if (m_hooks.autoplayStep && m_options.autoplay)
+        m_hooks.autoplayStep(dt);
+    sendTilt();
+    eng::Director::getInstance()->mainLoop(dt);
+    m_gameSeconds += dt;
+    ++m_frames;
+}
+
+bool DesktopApp::screenshot(const std::string& name)
+{
+    std::error_code ec;
+    fs::create_directories(m_options.shotsDir, ec);
+    std::string path = (fs::path(m_options.shotsDir) / (name + ".png")).string();
+    // The last frame drawn is in the renderer; draw the current state once more
+    // without advancing time so the picture matches what is on screen now.
+    eng::Director::getInstance()->mainLoop(0);
+    bool ok = m_renderer->saveScreenshot(path);
+    if (ok)
+        std::printf("shot %s\n", path.c_str());
+    return ok;
+}
+
+void DesktopApp::setKey(bool left, bool down)
+{
+    (left ? m_leftDown : m_rightDown) = down;
+    bool tilt = !m_hooks.controlButton || (m_hooks.usesTiltControls && m_hooks.usesTiltControls());
+    if (!tilt)
+        m_hooks.controlButton(left, down);
+}
+
+void DesktopApp::sendTilt()
+{
+    bool tilt = !m_hooks.controlButton || (m_hooks.usesTiltControls && m_hooks.usesTiltControls());
+    if (!tilt)
+        return;
+    eng::Acceleration a;
+    a.x = (m_rightDown ? kKeyTilt : 0.0) - (m_leftDown ? kKeyTilt : 0.0);
+    a.z = -1.0;
+    a.timestamp = m_gameSeconds;
+    eng::Director::getInstance()->accelerate(a);
+}
+
+void DesktopApp::waitFrames(double seconds)
+{
+    const float dt = 1.0f / static_cast<float>(m_options.fps);
+    long n = std::lround(seconds * m_options.fps);
+    for (long i = 0; i < n; ++i)
+        stepFrame(dt);
+}
+
+bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
+{
+    const float dt = 1.0f / static_cast<float>(m_options.fps);
+    auto* director = eng::Director::getInstance();
+    for (const auto& c : commands) {
+        switch (c.kind) {
+        case ScriptCommand::Kind::Tap:
+            director->touchBegan(0, {c.x1, c.y1});
+            stepFrame(dt);
+            director->touchEnded(0, {c.x1, c.y1});
+            stepFrame(dt);
+            break;
+        case ScriptCommand::Kind::Drag: {
+            long n = std::max(1L, std::lround(c.seconds * m_options.fps));
+            director->touchBegan(0, {c.x1, c.y1});
+            stepFrame(dt);
+            for (long i = 1; i <= n; ++i) {
+                float t = static_cast<float>(i) / static_cast<float>(n);
+                director->touchMoved(0, {c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t});
+                stepFrame(dt);
+            }
+            director->touchEnded(0, {c.x2, c.y2});
+            stepFrame(dt);
+            break;
+        }
+        case ScriptCommand::Kind::Key:
+            if (c.name == "back") {
+                if (c.keyDown)
+                    director->keyBack();
+            } else if (c.name == "pause") {
+                if (c.keyDown && m_hooks.pause)
+                    m_hooks.pause();
+            } else {
+                bool left = c.name == "left";
+                if (c.keyDown)
+                    setKey(left, true);
+                if (c.keyDown && c.keyUp)
+                    stepFrame(dt);
+                if (c.keyUp)
+                    setKey(left, false);
+            }
+            stepFrame(dt);
+            break;
+        case ScriptCommand::Kind::Tilt: {
+            eng::Acceleration a;
+            a.x = c.tx;
+            a.y = c.ty;
+            a.z = c.tz;
+            a.timestamp = m_gameSeconds;
+            director->accelerate(a);
+            stepFrame(dt);
+            break;
+        }
+        case ScriptCommand::Kind::Wait: waitFrames(c.seconds); break;
+        case ScriptCommand::Kind::Shot:
+            if (!screenshot(c.name))
+                return false;
+            break;
+        }
+        std::printf("line %d done at %.2f s\n", c.line, m_gameSeconds);
+    }
+    return true;
+}
+
+int DesktopApp::runHeadless()
+{
+    if (!m_options.script.empty()) {
+        std::ifstream in(m_options.script);
+        if (!in) {
+            std::fprintf(stderr, "mungo: cannot read the script '%s'\n", m_options.script.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ScriptParse parsed = parseScript(ss.str());
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "mungo: %s: %s\n", m_options.script.c_str(), parsed.error.c_str());
+            return 2;
+        }
+        return runScript(parsed.commands) ? 0 : 1;
+    }
+    double limit = m_options.seconds > 0 ? m_options.seconds : (m_options.demo ? 10.0 : 5.0);
+    const float dt = 1.0f / static_cast<float>(m_options.fps);
+    double nextReport = 0;
+    while (m_gameSeconds < limit && !eng::Director::getInstance()->isEnded()) {
+        stepFrame(dt);
+        if (m_options.demo && m_gameSeconds >= nextReport) {
+            std::string line = m_hooks.describe ? m_hooks.describe() : std::string();
+            std::printf("%6.2f s  frame %ld%s%s\n", m_gameSeconds, m_frames, line.empty() ? "" : "  ", line.c_str());
+            nextReport += 1.0;
+        }
+    }
+    if (m_options.demo)
+        screenshot("demo");
+    std::printf("ran %ld frames, %.2f game seconds\n", m_frames, m_gameSeconds);
+    return 0;
+}
+
+int DesktopApp::runWindowed()
+{
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    auto* director = eng::Director::getInstance();
+    bool mouseDown = false;
+    int shotCount = 0;
+    bool running = true;
+    while (running && !director->isEnded()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (m_renderer->handleEvent(e)) {
+                eng::Size frame = m_renderer->getFrameSize();
+                director->setFrameSize(frame.width, frame.height);
+            }
+            switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    director->touchBegan(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown)
+                    director->touchMoved(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    director->touchEnded(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = e.type == SDL_KEYDOWN;
+                if (e.key.repeat)
+                    break;
+                switch (e.key.keysym.sym) {
+                case SDLK_LEFT:
+                case SDLK_a: setKey(true, down); break;
+                case SDLK_RIGHT:
+                case SDLK_d: setKey(false, down); break;
+                case SDLK_ESCAPE:
+                case SDLK_BACKSPACE:
+                    if (down)
+                        director->keyBack();
+                    break;
+                case SDLK_p:
+                    if (down && m_hooks.pause)
+                        m_hooks.pause();
+                    break;
+                case SDLK_F11:
+                    if (down)
+                        m_renderer->toggleFullscreen();
+                    break;
+                case SDLK_F12:
+                    if (down)
+                        screenshot("screenshot-" + std::to_string(++shotCount));
+                    break;
+                default: break;
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    if (!eng::Application::getInstance().isInBackground())
+                        eng::Application::getInstance().didEnterBackground();
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    if (eng::Application::getInstance().isInBackground())
+                        eng::Application::getInstance().willEnterForeground();
+                }
+                break;
+            default: break;
+            }
+        }
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A long stall (a dragged window) must not become one huge step.
+        if (dt > 0.1f)
+            dt = 0.1f;
+        stepFrame(dt);
+        double interval = director->getAnimationInterval();
+        auto spent = std::chrono::duration<double>(clock::now() - now).count();
+        if (spent < interval)
+            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    }
+    return 0;
+}
+
+int DesktopApp::run()
+{
+    if (!setUp())
+        return 1;
+    int code = m_options.headless ? runHeadless() : runWindowed();
+    tearDown();
+    return code;
+}
+
+} // namespace desktop

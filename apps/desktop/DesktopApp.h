@@ -1,0 +1,74 @@
+// The desktop stand-in of the phone: it boots the engine and the game, turns
+// the window's mouse and keys into touches, the back key and tilt, and runs
+// either a real window or a headless, fixed-step loop driven by a script.
+#pragma once
+
+#include "apps/desktop/Options.h"
+#include "apps/desktop/Script.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+class ApplicationDelegate;
+class SdlRenderer;
+} // namespace eng
+
+namespace desktop {
+
+// What the game offers the desktop program beyond its life-cycle calls.
+struct GameHooks {
+    // Starts a run at once (--start); false when the game could not.
+    std::function<bool(const StartRequest&, int character)> startRun;
+    // The left and right controls (on-screen buttons); when unset, or when the
+    // game reports tilt controls, the keys tilt the device instead.
+    std::function<void(bool left, bool down)> controlButton;
+    std::function<bool()> usesTiltControls;
+    // P: pause the run if one is on screen.
+    std::function<void()> pause;
+    // Called every frame of an --autoplay run, before the frame.
+    std::function<void(float dt)> autoplayStep;
+    // A line of what the run has done so far (demo output), or empty.
+    std::function<std::string()> describe;
+};
+
+class DesktopApp {
+public:
+    DesktopApp(Options options, eng::ApplicationDelegate* delegate, GameHooks hooks);
+    ~DesktopApp();
+
+    // Sets up the engine, launches the game and runs until the window closes
+    // or the headless run ends; returns the process exit code.
+    int run();
+
+    // Steps one frame of dt seconds (headless and tests).
+    void stepFrame(float dt);
+    bool screenshot(const std::string& name);
+    double gameSeconds() const { return m_gameSeconds; }
+    long frames() const { return m_frames; }
+
+private:
+    bool setUp();
+    void tearDown();
+    int runWindowed();
+    int runHeadless();
+    bool runScript(const std::vector<ScriptCommand>& commands);
+    void setKey(bool left, bool down);
+    void sendTilt();
+    void waitFrames(double seconds);
+
+    Options m_options;
+    eng::ApplicationDelegate* m_delegate;
+    GameHooks m_hooks;
+    std::unique_ptr<eng::SdlRenderer> m_renderer;
+    bool m_leftDown = false, m_rightDown = false;
+    double m_gameSeconds = 0;
+    long m_frames = 0;
+    bool m_sdlVideo = false;
+};
+
+// The user's data directory for the profile ($XDG_DATA_HOME/mungo or ~/.local/share/mungo).
+std::string defaultProfileDir();
+
+} // namespace desktop
