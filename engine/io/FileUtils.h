@@ -6,8 +6,10 @@
 
 #include "engine/base/Value.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -17,16 +19,25 @@ public:
     static FileUtils& getInstance();
 
     // Asset roots: directories the game's assets live in (the generated tree).
+    // Relative roots are taken from the current directory; all are kept as
+    // normalised absolute paths.
     void setAssetRoots(std::vector<std::string> roots);
+    void addAssetRoot(const std::string& root);
     const std::vector<std::string>& getAssetRoots() const;
 
     // Search paths relative to the asset roots, tried in order ("xhdpi",
     // "Common/Localization/mungo_en", "Common"); the root itself is tried last.
+    // A path that is absolute or climbs out of its root is dropped and logged.
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& getSearchPaths() const;
 
-    // True when the name is relative and stays inside its root.
+    // True when the name is relative and stays inside its root: not empty, no
+    // leading '/', no NUL, and no ".." that climbs above where it starts
+    // ("a/../b" stays inside, "a/../../b" does not).
     static bool isSafeRelativeName(const std::string& name);
+    // Lexical normalisation: "." and "x/.." are folded, repeated '/' merged.
+    // ".." that climbs above a relative start is kept; above "/" it is dropped.
+    static std::string normalizePath(const std::string& path);
 
     // The full path of the first existing file for a resource name, or empty.
     // A full path inside an asset root or the writable directory is returned
@@ -36,26 +47,44 @@ public:
     // tilesets and images); refused when the result leaves the asset roots.
     std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeToFile) const;
 
+    // Found resources are remembered until the roots or search paths change.
+    void purgeCachedEntries();
+
+    // Absolute paths are accepted inside the asset roots and the writable
+    // directory only; anything else is refused with a log line.
     bool isFileExist(const std::string& fullPathOrName) const;
     std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& fullPathOrName) const;
     std::optional<std::string> getStringFromFile(const std::string& fullPathOrName) const;
 
     // The app's writable directory (profile, mission file); ends with '/'.
+    // Created when set. Until then it is the user's data directory
+    // ($XDG_DATA_HOME/mungo/ or ~/.local/share/mungo/), created on first write.
     void setWritablePath(std::string dir);
     std::string getWritablePath() const;
 
     // Property lists (XML read and write, binary read). Failures log one line
     // naming the file and give an empty container or false.
+    // Writes replace the file crash-safely; a relative path is taken in the
+    // writable directory.
     ValueMap getValueMapFromFile(const std::string& nameOrPath) const;
     ValueVector getValueVectorFromFile(const std::string& nameOrPath) const;
+    // Any top object; none when the file is missing or damaged.
+    std::optional<Value> getValueFromFile(const std::string& nameOrPath) const;
     bool writeToFile(const ValueMap& dict, const std::string& fullPath) const;
     bool writeValueVectorToFile(const ValueVector& array, const std::string& fullPath) const;
+    bool writeValueToFile(const Value& value, const std::string& fullPath) const;
 
 private:
     FileUtils() = default;
+    // The full path of an existing file, or empty; `refused` tells a name
+    // that was refused (and logged) from one that is just missing.
+    std::string resolve(const std::string& name, bool& refused) const;
+    bool isInsideAllowedDirs(const std::string& normalizedAbsolute) const;
+
     std::vector<std::string> m_roots;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
+    mutable std::unordered_map<std::string, std::string> m_found;
 };
 
 } // namespace eng
