@@ -1,0 +1,50 @@
+// A node whose children move at their own rate: each child is drawn at
+// offset + ratio × the node's own position (in the node's parent's space), so
+// layers of a background scroll slower or faster than the node itself.
+#pragma once
+
+#include "engine/core/Node.h"
+
+#include <vector>
+
+namespace eng {
+
+class ParallaxNode : public Node {
+public:
+    static ParallaxNode* create();
+
+    void addChild(Node* child, int zOrder, const Vec2& ratio, const Vec2& offset);
+    // Children added without a ratio move with the node (ratio 1, 1, no offset).
+    void addChild(Node* child) override { addChild(child, child ? child->getZOrder() : 0, Vec2(1, 1), Vec2::Zero); }
+    void addChild(Node* child, int zOrder) override { addChild(child, zOrder, Vec2(1, 1), Vec2::Zero); }
+    void addChild(Node* child, int zOrder, int tag) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
+    // False when the node is not a child added here.
+    bool getRatio(const Node* child, Vec2& ratio) const;
+    bool getOffset(const Node* child, Vec2& offset) const;
+    void setOffset(const Node* child, const Vec2& offset);
+    void setRatio(const Node* child, const Vec2& ratio);
+
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+    // Places every child for the node's current position; the draw traversal
+    // calls it, tests and hit-tests may call it earlier.
+    void updateChildPositions();
+
+protected:
+    ParallaxNode() = default;
+    template <class T, class... A> friend T* createAutoreleased(A&&...);
+
+    struct Entry {
+        Node* child; // retained as a child of this node
+        Vec2 ratio;
+        Vec2 offset;
+    };
+    Entry* find(const Node* child);
+    const Entry* find(const Node* child) const;
+
+    std::vector<Entry> m_entries;
+};
+
+} // namespace eng

@@ -1,0 +1,133 @@
+#include "engine/scene/RenderTexture.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+RenderTexture* RenderTexture::create(int width, int height)
+{
+    return createAutoreleased<RenderTexture>(width, height);
+}
+
+RenderTexture::~RenderTexture()
+{
+    if (m_drawing)
+        end();
+}
+
+bool RenderTexture::init(int width, int height)
+{
+    if (!Node::init())
+        return false;
+    const float f = SpriteFrame::contentScaleFactor();
+    const int pw = static_cast<int>(std::ceil(width * f));
+    const int ph = static_cast<int>(std::ceil(height * f));
+    if (width <= 0 || height <= 0 || pw > Texture2D::kMaxDimension || ph > Texture2D::kMaxDimension) {
+        log("RenderTexture: refused size %d x %d", width, height);
+        return false;
+    }
+    m_texture =
+        Texture2D::createWithPixels(pw, ph, std::vector<std::uint8_t>(std::size_t(pw) * std::size_t(ph) * 4, 0));
+    if (!m_texture)
+        return false;
+    m_sprite = Sprite::createWithTexture(m_texture.get());
+    if (!m_sprite)
+        return false;
+    setContentSize(Size(float(width), float(height)));
+    setAnchorPoint({0.5f, 0.5f});
+    m_sprite->setPosition(Vec2(width * 0.5f, height * 0.5f));
+    addChild(m_sprite.get());
+    return true;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a)
+{
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(clampf(v, 0, 1) * 255)); };
+    const std::uint8_t px[4] = {byte(r), byte(g), byte(b), byte(a)};
+    std::vector<std::uint8_t> pixels(m_texture->getPixels().size());
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        std::copy(px, px + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    m_texture->updatePixels(std::move(pixels));
+}
+
+void RenderTexture::begin()
+{
+    if (m_drawing)
+        return;
+    m_drawing = true;
+    if (Renderer* r = Director::getInstance()->getRenderer())
+        r->beginTarget(m_texture.get(), false, Color4B(0, 0, 0, 0));
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a)
+{
+    if (m_drawing)
+        return;
+    clear(r, g, b, a);
+    begin();
+}
+
+void RenderTexture::end()
+{
+    if (!m_drawing)
+        return;
+    m_drawing = false;
+    if (Renderer* r = Director::getInstance()->getRenderer())
+        r->endTarget();
+}
+
+void RenderTexture::drawNode(Node* node)
+{
+    if (!node || !m_drawing)
+        return;
+    if (Renderer* r = Director::getInstance()->getRenderer())
+        node->visit(*r, AffineTransform::Identity, true);
+}
+
+void RenderTexture::eraseCircle(const Vec2& centre, float radius)
+{
+    if (!(radius > 0))
+        return;
+    const float f = SpriteFrame::contentScaleFactor();
+    const int w = m_texture->getPixelsWide();
+    const int h = m_texture->getPixelsHigh();
+    // Pixel space: x right, y down from the top-left.
+    const float cx = centre.x * f;
+    const float cy = h - centre.y * f;
+    const float rad = radius * f;
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - rad - 1)));
+    const int x1 = std::min(w - 1, static_cast<int>(std::ceil(cx + rad + 1)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - rad - 1)));
+    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + rad + 1)));
+    if (x0 > x1 || y0 > y1)
+        return;
+    std::vector<std::uint8_t> pixels = m_texture->getPixels();
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            // Coverage of the disc over this pixel, 1 inside, 0 outside, linear over one pixel.
+            const float cover = clampf(rad - d + 0.5f, 0, 1);
+            if (cover <= 0)
+                continue;
+            std::uint8_t& alpha = pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+            alpha = static_cast<std::uint8_t>(std::lround(alpha * (1.0f - cover)));
+        }
+    }
+    m_texture->updatePixels(std::move(pixels));
+}
+
+Color4B RenderTexture::pixelAt(int x, int y) const
+{
+    const int w = m_texture->getPixelsWide();
+    if (x < 0 || y < 0 || x >= w || y >= m_texture->getPixelsHigh())
+        return {0, 0, 0, 0};
+    const std::uint8_t* p = &m_texture->getPixels()[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+} // namespace eng
