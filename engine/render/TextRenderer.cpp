@@ -1,0 +1,497 @@
+#include "engine/render/TextRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace eng {
+
+namespace {
+
+// Decodes UTF-8; malformed bytes become U+FFFD so nothing unchecked reaches
+// the font library.
+std::vector<char32_t> decodeUtf8(const std::string& s)
+{
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        int len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1f) : len == 3 ? (b0 & 0x0f) : (b0 & 0x07);
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            ok = (b & 0xc0) == 0x80;
+            cp = (cp << 6) | (b & 0x3f);
+        }
+        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMin[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)))
+            ok = false;
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& s, char32_t cp)
+{
+    if (cp < 0x80) {
+        s += char(cp);
+    } else if (cp < 0x800) {
+        s += char(0xc0 | (cp >> 6));
+        s += char(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        s += char(0xe0 | (cp >> 12));
+        s += char(0x80 | ((cp >> 6) & 0x3f));
+        s += char(0x80 | (cp & 0x3f));
+    } else {
+        s += char(0xf0 | (cp >> 18));
+        s += char(0x80 | ((cp >> 12) & 0x3f));
+        s += char(0x80 | ((cp >> 6) & 0x3f));
+        s += char(0x80 | (cp & 0x3f));
+    }
+}
+
+// Marks that sit on the character before them and must use its font.
+bool isCombining(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036f) || c == 0x0e31 || (c >= 0x0e34 && c <= 0x0e3a) ||
+           (c >= 0x0e47 && c <= 0x0e4e) || c == 0x3099 || c == 0x309a || (c >= 0xfe00 && c <= 0xfe0f) || c == 0x200d;
+}
+
+// Scripts written without spaces between words: a line may break between
+// any two of their characters.
+bool breaksAnywhere(char32_t c)
+{
+    return (c >= 0x0e00 && c <= 0x0e7f) || (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) ||
+           (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef) || c >= 0x20000;
+}
+
+bool isSpace(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0;
+}
+
+bool provides(TTF_Font* f, char32_t c)
+{
+    return f && TTF_GlyphIsProvided32(f, Uint32(c)) != 0;
+}
+
+// The region suffix of the Noto CJK faces made for a language.
+std::vector<std::string> regionTags(const std::string& lang)
+{
+    if (lang == "ja" || lang.rfind("ja-", 0) == 0)
+        return {"JP"};
+    if (lang == "ko" || lang.rfind("ko-", 0) == 0)
+        return {"KR"};
+    if (lang == "zh-Hant" || lang == "zh-TW" || lang == "zh-HK" || lang == "zh-MO")
+        return {"TC", "HK"};
+    if (lang.rfind("zh", 0) == 0)
+        return {"SC"};
+    return {};
+}
+
+} // namespace
+
+TextRenderer& TextRenderer::getInstance()
+{
+    static TextRenderer instance;
+    return instance;
+}
+
+TextRenderer::TextRenderer()
+{
+    m_ttfStarted = TTF_Init() == 0;
+    if (!m_ttfStarted)
+        log("TextRenderer: cannot start the font library: %s", TTF_GetError());
+    m_fallbacks = defaultFallbackFonts();
+}
+
+TextRenderer::~TextRenderer()
+{
+    purgeCache();
+    if (m_ttfStarted)
+        TTF_Quit();
+}
+
+void TextRenderer::purgeCache()
+{
+    for (auto& [key, font] : m_fonts)
+        if (font)
+            TTF_CloseFont(font);
+    m_fonts.clear();
+}
+
+std::vector<std::string> TextRenderer::defaultFallbackFonts(const std::string& fontDir)
+{
+    // Cyrillic first (DejaVu covers it and little of the others), then Thai,
+    // then the CJK collection (JP, KR, SC, TC, HK faces), simplified first.
+    struct Candidate {
+        const char* file;
+        std::vector<const char*> systemPaths;
+        std::vector<int> faces;
+    };
+    const Candidate candidates[] = {
+        {"DejaVuSans-Bold.ttf",
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+         {-1}},
+        {"Garuda-Bold.ttf",
+         {"/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf", "/usr/share/fonts/truetype/tlwg/Garuda-Bold.ttf",
+          "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", "/usr/share/fonts/truetype/tlwg/Loma.ttf",
+          "/usr/share/fonts/truetype/tlwg/Kinnari.ttf"},
+         {-1}},
+        {"NotoSansCJK-Bold.ttc",
+         {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+         {2, 3, 0, 1}},
+    };
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const Candidate& c : candidates) {
+        std::string found;
+        if (!fontDir.empty()) {
+            const std::string p = (std::filesystem::path(fontDir) / c.file).string();
+            if (std::filesystem::is_regular_file(p, ec))
+                found = p;
+        }
+        for (const char* sys : c.systemPaths) {
+            if (!found.empty())
+                break;
+            if (std::filesystem::is_regular_file(sys, ec))
+                found = sys;
+        }
+        if (found.empty())
+            continue;
+        for (int face : c.faces)
+            out.push_back(face < 0 ? found : found + "#" + std::to_string(face));
+    }
+    return out;
+}
+
+void TextRenderer::setFallbackFonts(std::vector<std::string> fullPaths)
+{
+    m_fallbacks = std::move(fullPaths);
+}
+
+void TextRenderer::setLanguagePreference(const std::string& languageCode)
+{
+    m_language = languageCode;
+}
+
+TTF_Font* TextRenderer::openFont(const std::string& pathWithFace, int size)
+{
+    if (!m_ttfStarted || pathWithFace.empty())
+        return nullptr;
+    const std::string key = pathWithFace + "@" + std::to_string(size);
+    if (auto it = m_fonts.find(key); it != m_fonts.end())
+        return it->second;
+    std::string path = pathWithFace;
+    long face = 0;
+    const auto hash = pathWithFace.rfind('#');
+    if (hash != std::string::npos && hash + 1 < pathWithFace.size() &&
+        std::all_of(pathWithFace.begin() + long(hash) + 1, pathWithFace.end(), ::isdigit)) {
+        std::error_code ec;
+        if (!std::filesystem::exists(pathWithFace, ec)) {
+            path = pathWithFace.substr(0, hash);
+            face = std::strtol(pathWithFace.c_str() + hash + 1, nullptr, 10);
+        }
+    }
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, face);
+    if (!font) {
+        // Log once per file, not per size.
+        bool seen = false;
+        for (const auto& [k, f] : m_fonts)
+            seen = seen || (!f && k.compare(0, pathWithFace.size() + 1, pathWithFace + "@") == 0);
+        if (!seen)
+            log("TextRenderer: cannot open font %s: %s", pathWithFace.c_str(), TTF_GetError());
+    }
+    m_fonts[key] = font;
+    return font;
+}
+
+std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
+{
+    std::vector<TTF_Font*> fonts;
+    for (const std::string& p : m_fallbacks)
+        if (TTF_Font* f = openFont(p, size))
+            fonts.push_back(f);
+    const std::vector<std::string> tags = regionTags(m_language);
+    if (tags.empty())
+        return fonts;
+    auto rank = [&](TTF_Font* f) {
+        const char* family = TTF_FontFaceFamilyName(f);
+        const std::string name = family ? family : "";
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            if (name.size() > tags[i].size() &&
+                name.compare(name.size() - tags[i].size(), tags[i].size(), tags[i]) == 0)
+                return int(i);
+        return int(tags.size());
+    };
+    // The language's faces go before the other CJK faces; fonts that are not
+    // CJK (Cyrillic, Thai) keep their place ahead of them.
+    std::vector<TTF_Font*> tagged, rest;
+    for (TTF_Font* f : fonts)
+        (rank(f) < int(tags.size()) ? tagged : rest).push_back(f);
+    std::stable_sort(tagged.begin(), tagged.end(), [&](TTF_Font* a, TTF_Font* b) { return rank(a) < rank(b); });
+    std::vector<TTF_Font*> ordered;
+    bool placed = false;
+    for (TTF_Font* f : rest) {
+        const char* family = TTF_FontFaceFamilyName(f);
+        if (!placed && family && std::strstr(family, "CJK")) {
+            ordered.insert(ordered.end(), tagged.begin(), tagged.end());
+            placed = true;
+        }
+        ordered.push_back(f);
+    }
+    if (!placed)
+        ordered.insert(ordered.end(), tagged.begin(), tagged.end());
+    return ordered;
+}
+
+std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF_Font* main,
+                                                    const std::vector<TTF_Font*>& fallbacks)
+{
+    std::vector<Unit> out;
+    const std::vector<char32_t> cps = decodeUtf8(utf8);
+    char32_t prev = 0;
+    for (char32_t c : cps) {
+        if (c == '\r')
+            continue;
+        if (isCombining(c) && !out.empty() && !out.back().isSpace && out.back().utf8 != "\n") {
+            appendUtf8(out.back().utf8, c);
+            continue;
+        }
+        Unit u;
+        appendUtf8(u.utf8, c);
+        u.isSpace = isSpace(c);
+        u.breakBefore = breaksAnywhere(c) || breaksAnywhere(prev);
+        if (c == '\n') {
+            u.font = main;
+        } else if (u.isSpace && !out.empty() && provides(out.back().font, c)) {
+            // A space keeps the font of the text before it.
+            u.font = out.back().font;
+        } else if (provides(main, c)) {
+            u.font = main;
+        } else {
+            u.font = main; // nothing has it: the main font's missing-glyph box
+            for (TTF_Font* f : fallbacks)
+                if (provides(f, c)) {
+                    u.font = f;
+                    break;
+                }
+        }
+        out.push_back(std::move(u));
+        prev = c;
+    }
+    return out;
+}
+
+int TextRenderer::measureUnits(const std::vector<Unit>& u, std::size_t from, std::size_t to)
+{
+    int width = 0;
+    std::string run;
+    for (std::size_t i = from; i < to;) {
+        TTF_Font* f = u[i].font;
+        run.clear();
+        while (i < to && u[i].font == f)
+            run += u[i++].utf8;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, run.c_str(), &w, &h);
+        width += w;
+    }
+    return width;
+}
+
+TextRenderer::Line TextRenderer::makeLine(const std::vector<Unit>& u, std::size_t from, std::size_t to, TTF_Font* main)
+{
+    Line line;
+    line.ascent = TTF_FontAscent(main);
+    line.descent = -TTF_FontDescent(main);
+    int x = 0;
+    for (std::size_t i = from; i < to;) {
+        Piece p{u[i].font, {}, x, 0};
+        while (i < to && u[i].font == p.font)
+            p.text += u[i++].utf8;
+        int h = 0;
+        TTF_SizeUTF8(p.font, p.text.c_str(), &p.width, &h);
+        x += p.width;
+        line.ascent = std::max(line.ascent, TTF_FontAscent(p.font));
+        line.descent = std::max(line.descent, -TTF_FontDescent(p.font));
+        line.pieces.push_back(std::move(p));
+    }
+    line.width = x;
+    line.height = std::max(TTF_FontLineSkip(main), line.ascent + line.descent);
+    return line;
+}
+
+bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layout& out)
+{
+    out = {};
+    if (utf8.empty())
+        return false;
+    const int size = std::clamp(style.size, 1, 2048);
+    std::vector<TTF_Font*> fallbacks = fallbacksFor(size);
+    TTF_Font* main = openFont(style.fontPath, size);
+    if (!main) {
+        if (fallbacks.empty())
+            return false;
+        main = fallbacks.front(); // the missing font was logged; text still shows
+    }
+    const std::vector<Unit> u = units(utf8, main, fallbacks);
+    const int wrap = style.dimensions.width > 0 ? int(std::ceil(style.dimensions.width)) : 0;
+
+    std::size_t start = 0;
+    while (start <= u.size()) {
+        std::size_t end = start;
+        while (end < u.size() && u[end].utf8 != "\n")
+            ++end;
+        // [start, end) is one paragraph; wrap it greedily.
+        std::size_t lineStart = start;
+        while (true) {
+            std::size_t lineEnd = end;
+            if (wrap > 0 && measureUnits(u, lineStart, end) > wrap) {
+                std::size_t lastFit = lineStart; // the end of the longest line that fits
+                for (std::size_t i = lineStart + 1; i <= end; ++i) {
+                    const bool breakable = i == end || u[i].isSpace || u[i].breakBefore;
+                    if (!breakable)
+                        continue;
+                    std::size_t trimmed = i;
+                    while (trimmed > lineStart && u[trimmed - 1].isSpace)
+                        --trimmed;
+                    if (measureUnits(u, lineStart, trimmed) > wrap)
+                        break;
+                    lastFit = i;
+                }
+                if (lastFit == lineStart) {
+                    // One word wider than the box: break inside it.
+                    lastFit = lineStart + 1;
+                    while (lastFit < end && measureUnits(u, lineStart, lastFit + 1) <= wrap)
+                        ++lastFit;
+                }
+                lineEnd = lastFit;
+            }
+            std::size_t visibleEnd = lineEnd;
+            if (lineEnd < end)
+                while (visibleEnd > lineStart && u[visibleEnd - 1].isSpace)
+                    --visibleEnd;
+            out.lines.push_back(makeLine(u, lineStart, visibleEnd, main));
+            if (lineEnd >= end)
+                break;
+            lineStart = lineEnd;
+            while (lineStart < end && u[lineStart].isSpace)
+                ++lineStart;
+            if (lineStart >= end)
+                break;
+        }
+        start = end + 1;
+    }
+
+    int contentW = 0, contentH = 0;
+    for (Line& line : out.lines) {
+        line.top = contentH;
+        contentH += line.height;
+        contentW = std::max(contentW, line.width);
+    }
+    out.textHeight = contentH;
+    out.width = wrap > 0 ? wrap : std::max(1, contentW);
+    out.height = style.dimensions.height > 0 ? int(std::ceil(style.dimensions.height)) : std::max(1, contentH);
+    out.width = std::min(out.width, Texture2D::kMaxDimension);
+    out.height = std::min(out.height, Texture2D::kMaxDimension);
+    switch (style.vAlign) {
+    case TextVAlign::Top:
+        out.offsetY = 0;
+        break;
+    case TextVAlign::Center:
+        out.offsetY = (out.height - contentH) / 2;
+        break;
+    case TextVAlign::Bottom:
+        out.offsetY = out.height - contentH;
+        break;
+    }
+    for (Line& line : out.lines) {
+        const int dx = style.hAlign == TextHAlign::Left     ? 0
+                       : style.hAlign == TextHAlign::Center ? (out.width - line.width) / 2
+                                                            : out.width - line.width;
+        for (Piece& p : line.pieces)
+            p.x += dx;
+    }
+    return true;
+}
+
+Size TextRenderer::measure(const std::string& utf8, const TextStyle& style)
+{
+    Layout l;
+    if (!layout(utf8, style, l))
+        return {};
+    return {float(l.width), float(l.height)};
+}
+
+Texture2D* TextRenderer::render(const std::string& utf8, const TextStyle& style)
+{
+    Layout l;
+    if (!layout(utf8, style, l))
+        return nullptr;
+    std::vector<std::uint8_t> px(std::size_t(l.width) * l.height * 4, 0);
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        px[i] = px[i + 1] = px[i + 2] = 255;
+    for (const Line& line : l.lines) {
+        const int baseline = l.offsetY + line.top + line.ascent;
+        for (const Piece& p : line.pieces) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s)
+                continue; // a run of spaces renders nothing
+            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                    ? s
+                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb) {
+                SDL_LockSurface(argb);
+                const int top = baseline - TTF_FontAscent(p.font);
+                for (int y = 0; y < argb->h; ++y) {
+                    const int ty = top + y;
+                    if (ty < 0 || ty >= l.height)
+                        continue;
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                      std::size_t(y) * argb->pitch);
+                    for (int x = 0; x < argb->w; ++x) {
+                        const int tx = p.x + x;
+                        if (tx < 0 || tx >= l.width)
+                            continue;
+                        const auto a = static_cast<std::uint8_t>(row[x] >> 24);
+                        std::uint8_t& dst = px[(std::size_t(ty) * l.width + tx) * 4 + 3];
+                        dst = std::max(dst, a);
+                    }
+                }
+                SDL_UnlockSurface(argb);
+                if (argb != s)
+                    SDL_FreeSurface(argb);
+            }
+            SDL_FreeSurface(s);
+        }
+    }
+    return Texture2D::createWithPixels(l.width, l.height, std::move(px));
+}
+
+bool TextRenderer::hasGlyph(char32_t codepoint, const TextStyle& style)
+{
+    const int size = std::clamp(style.size, 1, 2048);
+    if (provides(openFont(style.fontPath, size), codepoint))
+        return true;
+    for (TTF_Font* f : fallbacksFor(size))
+        if (provides(f, codepoint))
+            return true;
+    return false;
+}
+
+} // namespace eng

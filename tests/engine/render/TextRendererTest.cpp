@@ -1,0 +1,192 @@
+#include "engine/render/TextRenderer.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+// The game font is a copy of this one.
+const char* kMainFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+int inkCount(const Texture2D* t, int* minX = nullptr, int* maxX = nullptr)
+{
+    int n = 0, lo = 1 << 30, hi = -1;
+    const auto& px = t->getPixels();
+    for (int y = 0; y < t->getPixelsHigh(); ++y)
+        for (int x = 0; x < t->getPixelsWide(); ++x)
+            if (px[(std::size_t(y) * t->getPixelsWide() + x) * 4 + 3] > 64) {
+                ++n;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    if (minX)
+        *minX = lo;
+    if (maxX)
+        *maxX = hi;
+    return n;
+}
+
+class TextRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kMainFont))
+            GTEST_SKIP() << "fonts-comfortaa is not installed";
+        tr.setFallbackFonts(TextRenderer::defaultFallbackFonts());
+        tr.setLanguagePreference("");
+        style.fontPath = kMainFont;
+        style.size = 32;
+    }
+    AutoreleasePool pool;
+    TextRenderer& tr = TextRenderer::getInstance();
+    TextStyle style;
+};
+
+TEST_F(TextRendererTest, EveryLanguageOfTheGameHasGlyphsAndInk)
+{
+    const struct {
+        const char* lang;
+        const char* text;
+    } cases[] = {
+        {"en", "Settings"},       {"fr", "Paramètres"},     {"it", "Impostazioni"}, {"de", "Einstellungen"},
+        {"es", "Configuración"},  {"ru", "Настройки"},      {"ko", "설정"},         {"ja", "設定をタップ"},
+        {"pt", "Configurações"},  {"id", "Pengaturan"},     {"th", "การตั้งค่า"},      {"ms", "Tetapan"},
+        {"zh-Hant", "設定 遊戲"}, {"zh-Hans", "设置 游戏"},
+    };
+    for (const auto& c : cases) {
+        tr.setLanguagePreference(c.lang);
+        const std::string text = c.text;
+        // No empty boxes: every character is found in some font.
+        for (std::size_t i = 0; i < text.size();) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            const int len = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+            char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1f) : len == 3 ? (b & 0x0f) : (b & 0x07);
+            for (int k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+            i += len;
+            EXPECT_TRUE(cp == ' ' || tr.hasGlyph(cp, style)) << c.lang << " U+" << std::hex << unsigned(cp);
+        }
+        Texture2D* t = tr.render(text, style);
+        ASSERT_TRUE(t) << c.lang;
+        EXPECT_GT(inkCount(t), 50) << c.lang;
+    }
+}
+
+TEST_F(TextRendererTest, MeasuredSizeIsTheRenderedSize)
+{
+    const struct {
+        const char* text;
+        Size dims;
+        TextHAlign h;
+        TextVAlign v;
+    } cases[] = {
+        {"Mungo", {}, TextHAlign::Left, TextVAlign::Top},
+        {"Avoid the \n deadly vortex \n of death", {}, TextHAlign::Center, TextVAlign::Top},
+        {"Collect cookies to buy Boosts and Gadgets", {200, 0}, TextHAlign::Center, TextVAlign::Top},
+        {"GOT IT", {300, 120}, TextHAlign::Right, TextVAlign::Center},
+        {"混合 text と 한국어 и кириллица", {150, 0}, TextHAlign::Left, TextVAlign::Bottom},
+        {"line\n", {}, TextHAlign::Left, TextVAlign::Top},
+    };
+    for (const auto& c : cases) {
+        style.dimensions = c.dims;
+        style.hAlign = c.h;
+        style.vAlign = c.v;
+        const Size m = tr.measure(c.text, style);
+        Texture2D* t = tr.render(c.text, style);
+        ASSERT_TRUE(t) << c.text;
+        EXPECT_EQ(m, Size(float(t->getPixelsWide()), float(t->getPixelsHigh()))) << c.text;
+        if (c.dims.width > 0) {
+            EXPECT_EQ(t->getPixelsWide(), int(c.dims.width)) << c.text;
+        }
+        if (c.dims.height > 0) {
+            EXPECT_EQ(t->getPixelsHigh(), int(c.dims.height)) << c.text;
+        }
+    }
+    EXPECT_EQ(tr.measure("", style), Size());
+    EXPECT_EQ(tr.render("", style), nullptr);
+}
+
+TEST_F(TextRendererTest, LinesBreakAtNewlinesAndWrapToTheWidth)
+{
+    const Size one = tr.measure("Collect", style);
+    EXPECT_EQ(tr.measure("Collect\ncookies", style).height, one.height * 2);
+    EXPECT_EQ(tr.measure("Collect\n\ncookies", style).height, one.height * 3);
+
+    style.dimensions = {one.width + 4, 0};
+    Texture2D* t = tr.render("Collect cookies to buy", style);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getPixelsHigh(), int(one.height) * 4); // a word per line
+    // A word longer than the box breaks inside it rather than overflowing.
+    style.dimensions = {40, 0};
+    EXPECT_GT(tr.measure("Lasagnas", style).height, one.height);
+    // Text without spaces (Thai, Chinese) wraps too.
+    style.dimensions = {100, 0};
+    EXPECT_GT(tr.measure("ทดสอบการตั้งค่าภาษาไทย", style).height, one.height);
+    EXPECT_GT(tr.measure("每日挑战将在一天后重置", style).height, one.height);
+}
+
+TEST_F(TextRendererTest, AlignmentPlacesTheInk)
+{
+    style.dimensions = {300, 60};
+    int centres[3];
+    const TextHAlign aligns[3] = {TextHAlign::Left, TextHAlign::Center, TextHAlign::Right};
+    for (int i = 0; i < 3; ++i) {
+        style.hAlign = aligns[i];
+        Texture2D* t = tr.render("Hi", style);
+        ASSERT_TRUE(t);
+        int lo = 0, hi = 0;
+        ASSERT_GT(inkCount(t, &lo, &hi), 0);
+        centres[i] = (lo + hi) / 2;
+    }
+    EXPECT_LT(centres[0], 60);
+    EXPECT_NEAR(centres[1], 150, 10);
+    EXPECT_GT(centres[2], 240);
+}
+
+TEST_F(TextRendererTest, GlyphsAreWhiteWithAlpha)
+{
+    Texture2D* t = tr.render("Mungo", style);
+    ASSERT_TRUE(t);
+    const auto& px = t->getPixels();
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        ASSERT_TRUE(px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255);
+}
+
+TEST_F(TextRendererTest, LanguagePreferencePicksTheRegionalFace)
+{
+    // U+76F4 is drawn differently in Japanese and simplified Chinese.
+    tr.setLanguagePreference("ja");
+    RefPtr<Texture2D> ja = tr.render("直", style);
+    tr.setLanguagePreference("zh-Hans");
+    RefPtr<Texture2D> sc = tr.render("直", style);
+    ASSERT_TRUE(ja && sc);
+    EXPECT_NE(ja->getPixels(), sc->getPixels());
+}
+
+TEST_F(TextRendererTest, BadInputDoesNotStopText)
+{
+    LogCapture logs;
+    style.fontPath = "/nonexistent/Mungo.ttf";
+    Texture2D* t = tr.render("Hello", style);
+    ASSERT_TRUE(t); // drawn with a fallback font
+    EXPECT_GT(inkCount(t), 20);
+    tr.render("Hello again", style);
+    EXPECT_EQ(logs.count("/nonexistent/Mungo.ttf"), 1u);
+
+    style.fontPath = kMainFont;
+    Texture2D* bad = tr.render(std::string("ab\xff\xfe\xc3", 5), style);
+    ASSERT_TRUE(bad);
+    EXPECT_GT(inkCount(bad), 20);
+
+    tr.setFallbackFonts({});
+    EXPECT_FALSE(tr.hasGlyph(U'設', style));
+}
+
+} // namespace
