@@ -25,5 +25,6 @@ def picture(path, w, h, draw, *args):
 # Every sheet module, in build order (the big ones first so the pool stays busy).
 MODULES = [
     "char_mungo", "char_rusko", "char_pipkin", "char_hank", "char_dottie", "char_barley",
-    "char_nimbo", "char_bobbin",
+    "char_nimbo", "char_bobbin", "items", "gadgets", "food",
+    "platform", "obstacles",
 ]
