@@ -35,7 +35,7 @@ def arrow(ctx, cx, cy, s, color=UI["yellow"], direction=1):
     pts = [(cx - d * s * 0.8, cy - s * 0.3), (cx + d * s * 0.05, cy - s * 0.3), (cx + d * s * 0.05, cy - s * 0.75),
            (cx + d * s * 0.85, cy), (cx + d * s * 0.05, cy + s * 0.75), (cx + d * s * 0.05, cy + s * 0.3),
            (cx - d * s * 0.8, cy + s * 0.3)]
-    toon(ctx, poly(pts, 0.15), color, _lw(s))
+    toon(ctx, poly(pts), color, _lw(s))
 
 
 def play(ctx, cx, cy, s, color=WHITE):

@@ -26,5 +26,5 @@ def picture(path, w, h, draw, *args):
 MODULES = [
     "char_mungo", "char_rusko", "char_pipkin", "char_hank", "char_dottie", "char_barley",
     "char_nimbo", "char_bobbin", "items", "gadgets", "food",
-    "platform", "obstacles",
+    "platform", "obstacles", "gameplay",
 ]
