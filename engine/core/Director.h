@@ -63,6 +63,9 @@ public:
     std::size_t getSceneStackSize() const { return m_sceneStack.size(); }
     // True while a scene change waits for the next frame.
     bool hasPendingScene() const { return m_nextScene != nullptr; }
+    // Whether the scene change asked for last cleans up the scene it removes
+    // (a replace or a pop; not a push).
+    bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
     // True while the running scene is a transition between two scenes.
     bool isInTransition() const;
 

@@ -210,6 +210,8 @@ protected:
     const AffineTransform& getVisitWorldTransform() const { return m_worldTransform; }
 
 private:
+    void pauseActiveState();
+    void resumeActiveState();
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void setParent(Node* parent) { m_parent = parent; }

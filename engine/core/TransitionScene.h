@@ -21,7 +21,8 @@ public:
     // Hands over to the new scene (called when the duration is over).
     void finish();
 
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+    // Draws the two scenes, then the transition's own children over them.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
@@ -40,6 +41,7 @@ protected:
     float m_elapsed = 0;
     bool m_inSceneOnTop = true;
     bool m_finished = false;
+    bool m_cleanupOutScene = true;
 };
 
 // Fades the old scene out to a colour over the first half and the new scene
@@ -49,7 +51,7 @@ public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::Black);
     bool init(float duration, Scene* scene, const Color3B& color);
 
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+    void onEnter() override;
 
 protected:
     TransitionFade() = default;

@@ -1,0 +1,11 @@
+#include "engine/core/DeviceInfo.h"
+
+namespace eng {
+
+DeviceInfo& DeviceInfo::current()
+{
+    static DeviceInfo info;
+    return info;
+}
+
+} // namespace eng
