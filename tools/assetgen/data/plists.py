@@ -1,0 +1,231 @@
+"""Writes the game's data property lists from the tables beside this file.
+
+Layout in the asset tree: data that is the same in every language lives in
+"Common/", mission texts in "Common/Localization/mungo_<lang>/".
+"""
+
+import base64
+import gzip
+import io
+import os
+import plistlib
+
+from data import missions, tables
+from text import missions_text
+
+COMMON = "Common"
+
+
+def plist_bytes(obj):
+    return plistlib.dumps(obj, fmt=plistlib.FMT_XML, sort_keys=False)
+
+
+def write_if_changed(path, data):
+    """Writes atomically, and only when the bytes differ, so unchanged files keep their times."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return False
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+    return True
+
+
+def write_plist(out_dir, rel, obj):
+    write_if_changed(os.path.join(out_dir, rel), plist_bytes(obj))
+
+
+# --- game modes -------------------------------------------------------------
+
+def mode_file(checkpoints):
+    out = []
+    for lasagnas, block_checkpoints, bag in checkpoints:
+        for name, weights in bag.items():
+            if len(weights) != len(block_checkpoints):
+                raise ValueError(f"{name}: {len(weights)} weights for {len(block_checkpoints)} block checkpoints")
+            if name not in tables.BLOCKS:
+                raise ValueError(f"unknown block {name}")
+        for index in range(len(block_checkpoints)):
+            total = sum(w[index] for w in bag.values())
+            if total < 100:
+                raise ValueError(f"bag {index} of checkpoint ending at {block_checkpoints[-1]} sums to {total}")
+        out.append({
+            "Lasagnas": str(lasagnas),
+            "BlockCheckPoints": [str(d) for d in block_checkpoints],
+            "Blocks": [{
+                "BlockName": name,
+                "AvailableBlocks": str(tables.BLOCKS[name]),
+                "Occurance": [{"Probability": str(w)} for w in weights],
+            } for name, weights in bag.items()],
+        })
+    return {"CheckPoints": out}
+
+
+def checkpoint_prices():
+    out = {}
+    for stage, factor in tables.STAGES:
+        out[stage] = {f"CheckPoint{i + 1}": str(int(round(base * factor / 5.0)) * 5)
+                      for i, base in enumerate(tables.CHECKPOINT_BASE_PRICES)}
+    return out
+
+
+# --- items ------------------------------------------------------------------
+
+def item_spawning():
+    return {name: {"SpawnLimitDistanceMin": str(lo), "SpawnLimitDistanceMax": str(hi), "SpawnRate": str(rate)}
+            for name, lo, hi, rate in tables.BOOSTER_SPAWNING}
+
+
+def obstacle_spawning():
+    return [{"Range": rng, "Probability": dict(weights)} for rng, weights in tables.OBSTACLE_SPAWNING]
+
+
+def gadgets():
+    out = {}
+    for key, title, image, desc, levels in tables.GADGETS:
+        entry = {"Title": title, "Image": image, "Description": desc}
+        for i, (value, coins, level_desc) in enumerate(levels, 1):
+            entry[f"Level{i}"] = {"value": str(value), "Coins": str(coins), "Title": title,
+                                  "Description": level_desc, "Image": image}
+        out[key] = entry
+    return out
+
+
+def boosters():
+    return {key: {"Title": title, "Image": image, "Description": d0, "Description2": d1, "Description3": d2}
+            for key, title, image, d0, d1, d2, _ in tables.BOOSTERS}
+
+
+def booster_prices():
+    return {key: {"Coins": str(p[0]), "Coins2": str(p[1]), "Coins3": str(p[2])}
+            for key, _, _, _, _, _, p in tables.BOOSTERS}
+
+
+# --- daily challenge ----------------------------------------------------------
+
+def daily_challenge():
+    return {"Meals": {f"Meal{i + 1}": {f"Item{j + 1}": meal for j, meal in enumerate(meals[:4])}
+                      for i, meals in enumerate(tables.DAILY_MEALS)}}
+
+
+def daily_challenge_spawning():
+    return {
+        "Meals": [list(m) for m in tables.DAILY_MEALS],
+        "SpawnRates": list(tables.DAILY_SPAWN_RATES),
+        "SpawnDistances": list(tables.DAILY_SPAWN_DISTANCES),
+        "MystryBoxProbability": list(tables.MYSTERY_BOX_WEIGHTS),
+        "Prizes": [{"PrizeTypeCoins": coins > 0, "NumberOfCoins": coins, "PrizeTypeMystryBox": box}
+                   for coins, box in tables.DAILY_PRIZES],
+    }
+
+
+# --- physics shapes and particles ----------------------------------------------
+
+def _fixture(kind, **extra):
+    f = {"density": 1.0, "friction": 0.2, "restitution": 0.0, "filter_categoryBits": 1,
+         "filter_groupIndex": 0, "filter_maskBits": 65535, "isSensor": False, "id": "", "fixture_type": kind}
+    f.update(extra)
+    return f
+
+
+def _box(hw, hh):
+    pts = [(-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh)]  # counter-clockwise, y up
+    return [["{%g,%g}" % p for p in pts]]
+
+
+def physics_shapes():
+    """Shape-cache bodies in design points (32 per metre), anchored at the sprite centre."""
+    tile = 76.8
+    bodies = {
+        "tile": {"anchorpoint": "{0.5,0.5}",
+                 "fixtures": [_fixture("POLYGON", polygons=_box(tile / 2, tile / 8))]},
+        "static_box": {"anchorpoint": "{0.5,0.5}",
+                       "fixtures": [_fixture("POLYGON", polygons=_box(tile, tile * 0.8))]},
+        "Bomb_1": {"anchorpoint": "{0.5,0.5}",
+                   "fixtures": [_fixture("CIRCLE", density=50.0, restitution=0.01,
+                                         circle={"radius": 24.0, "position": "{0,0}"})]},
+        "black_hole_enemy_1": {"anchorpoint": "{0.5,0.5}",
+                               "fixtures": [_fixture("CIRCLE", isSensor=True,
+                                                     circle={"radius": 28.0, "position": "{0,0}"})]},
+        "electric_trap_on": {"anchorpoint": "{0.5,0.5}",
+                             "fixtures": [_fixture("CIRCLE", isSensor=True,
+                                                   circle={"radius": 24.0, "position": "{0,0}"})]},
+        "fireball_1": {"anchorpoint": "{0.5,0.3}",
+                       "fixtures": [_fixture("POLYGON", isSensor=True, polygons=_box(9.0, 24.0))]},
+    }
+    return {"metadata": {"format": 1, "ptm_ratio": 32.0}, "bodies": bodies}
+
+
+def _particle_png():
+    """A soft white round spark, 32 x 32, tinted by the particle colours."""
+    import cairo
+    size = 32
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, size, size)
+    cr = cairo.Context(surface)
+    grad = cairo.RadialGradient(size / 2, size / 2, 0, size / 2, size / 2, size / 2)
+    grad.add_color_stop_rgba(0.0, 1, 1, 1, 1)
+    grad.add_color_stop_rgba(0.5, 1, 1, 1, 0.6)
+    grad.add_color_stop_rgba(1.0, 1, 1, 1, 0)
+    cr.set_source(grad)
+    cr.paint()
+    buf = io.BytesIO()
+    surface.write_to_png(buf)
+    return buf.getvalue()
+
+
+def exploding_ring():
+    zipped = gzip.compress(_particle_png(), compresslevel=9, mtime=0)
+    return {
+        "emitterType": 0, "duration": 0.01, "maxParticles": 300,
+        "angle": 360.0, "angleVariance": 360.0,
+        "speed": 240.0, "speedVariance": 20.0,
+        "gravityx": 0.0, "gravityy": 0.0,
+        "radialAcceleration": 0.0, "radialAccelVariance": 0.0,
+        "tangentialAcceleration": 0.0, "tangentialAccelVariance": 0.0,
+        "particleLifespan": 0.0, "particleLifespanVariance": 1.1,
+        "startColorRed": 1.0, "startColorGreen": 0.55, "startColorBlue": 0.12, "startColorAlpha": 1.0,
+        "startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.1, "startColorVarianceBlue": 0.05,
+        "startColorVarianceAlpha": 0.0,
+        "finishColorRed": 0.45, "finishColorGreen": 0.05, "finishColorBlue": 0.02, "finishColorAlpha": 0.0,
+        "finishColorVarianceRed": 0.0, "finishColorVarianceGreen": 0.0, "finishColorVarianceBlue": 0.0,
+        "finishColorVarianceAlpha": 0.0,
+        "startParticleSize": 34.0, "startParticleSizeVariance": 38.0,
+        "finishParticleSize": 4.0, "finishParticleSizeVariance": 2.0,
+        "sourcePositionx": 0.0, "sourcePositiony": 0.0,
+        "sourcePositionVariancex": 4.0, "sourcePositionVariancey": 4.0,
+        "rotationStart": 0.0, "rotationStartVariance": 0.0, "rotationEnd": 0.0, "rotationEndVariance": 0.0,
+        "maxRadius": 0.0, "maxRadiusVariance": 0.0, "minRadius": 0.0, "minRadiusVariance": 0.0,
+        "rotatePerSecond": 0.0, "rotatePerSecondVariance": 0.0,
+        "blendFuncSource": 770, "blendFuncDestination": 1,
+        "textureFileName": "exploding_ring_spark.png",
+        "textureImageData": base64.b64encode(zipped).decode("ascii"),
+    }
+
+
+# --- all ----------------------------------------------------------------------
+
+def write_all(out_dir):
+    c = COMMON
+    write_plist(out_dir, f"{c}/GameModes/Arcade/arcade.plist", mode_file(tables.ARCADE))
+    write_plist(out_dir, f"{c}/GameModes/Endless/endless.plist", mode_file(tables.ENDLESS))
+    write_plist(out_dir, f"{c}/CheckPoints.plist", checkpoint_prices())
+    write_plist(out_dir, f"{c}/ItemSpawningInfo.plist", item_spawning())
+    write_plist(out_dir, f"{c}/ObstacleSpawnInfo.plist", obstacle_spawning())
+    write_plist(out_dir, f"{c}/Gadgets.plist", gadgets())
+    write_plist(out_dir, f"{c}/Boosters.plist", boosters())
+    write_plist(out_dir, f"{c}/BoosterPrice.plist", booster_prices())
+    write_plist(out_dir, f"{c}/DailyChallenge.plist", daily_challenge())
+    write_plist(out_dir, f"{c}/DailyChallengeSpawning.plist", daily_challenge_spawning())
+    write_plist(out_dir, f"{c}/MOXPhysicsPlatforms.plist", physics_shapes())
+    write_plist(out_dir, f"{c}/ExplodingRing.plist", exploding_ring())
+    for lang in missions_text.LANGUAGES:
+        write_plist(out_dir, f"{c}/Localization/mungo_{lang}/MissionsData.plist",
+                    missions.build(missions_text.table(lang)))
+    # The resource search path always holds a language directory; this copy is
+    # the fallback for a tree searched without one.
+    write_plist(out_dir, f"{c}/MissionsData.plist", missions.build(missions_text.table("en")))
