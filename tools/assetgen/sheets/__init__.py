@@ -27,4 +27,5 @@ MODULES = [
     "char_mungo", "char_rusko", "char_pipkin", "char_hank", "char_dottie", "char_barley",
     "char_nimbo", "char_bobbin", "items", "gadgets", "food",
     "platform", "obstacles", "gameplay",
+    "bg_pirate", "bg_stone_age", "bg_egyptian", "bg_food_factory", "bg_futuristic_city", "bg_endless",
 ]

@@ -1,0 +1,12 @@
+"""The food_factory stage background: wall columns, decorations, the rolling piece and the sky picture."""
+from sheets._backgrounds import arcade_frames, sky_picture
+
+SHEET = "backgrounds/food_factory/food_factory.plist"
+
+
+def frames():
+    return arcade_frames("food_factory", ("wall_1.png", None), ("wall_2.png", None), (), roll="wall_3.png")
+
+
+def files():
+    return [sky_picture("backgrounds/food_factory/food_factory_bg.jpg", "food_factory")]
