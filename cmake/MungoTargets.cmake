@@ -33,5 +33,8 @@ function(mungo_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE mungo_options ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "MUNGO_ASSETS=${MUNGO_ASSET_DIR};MUNGO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+                       # One variable per property: gtest_discover_tests splits a list value, and
+                       # a second variable in ENVIRONMENT would become a property name of its own.
+                       PROPERTIES ENVIRONMENT "MUNGO_ASSETS=${MUNGO_ASSET_DIR}"
+                                  ENVIRONMENT_MODIFICATION "MUNGO_TEST_DATA=set:${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
