@@ -50,10 +50,14 @@ inline bool exists(const std::string& path)
     return std::filesystem::exists(path);
 }
 
+// MUNGO_TEST_DATA names tests/data; without it the fixtures are found from
+// this file's own place in the tree.
 inline std::string fixture(const std::string& name)
 {
     const char* root = std::getenv("MUNGO_TEST_DATA");
-    return std::string(root ? root : "tests/data") + "/io/" + name;
+    const std::string data =
+        root && *root ? std::string(root) : (std::filesystem::path(__FILE__).parent_path() / "../../data").string();
+    return data + "/io/" + name;
 }
 
 } // namespace iotest
