@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -339,6 +340,69 @@ TEST(Texture2D, RefusesWhatIsNotAnImageOrTooLarge)
     EXPECT_TRUE(logs.contains("wide.png"));
     EXPECT_EQ(Texture2D::createWithPixels(0, 4, {}), nullptr);
     EXPECT_EQ(Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(3)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Draws a small scene: plain colour, a rotated tinted texture, additive
+// blending, a clip and a render target.
+PixelImage drawScene(SdlRenderer& r)
+{
+    AutoreleasePool pool;
+    std::vector<std::uint8_t> px(8 * 8 * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = std::uint8_t(i * 3);
+        px[i + 1] = std::uint8_t(255 - i);
+        px[i + 2] = 90;
+        px[i + 3] = std::uint8_t(i % 255);
+    }
+    RefPtr<Texture2D> tex = Texture2D::createWithPixels(8, 8, std::move(px));
+    RefPtr<Texture2D> target = solidTexture(64, 64, {0, 0, 0, 0});
+    r.beginFrame({20, 30, 40, 255});
+    Vertex q[4];
+    makeQuad(q, {50, 60}, {70, 30}, 0, {200, 10, 10, 255});
+    r.drawQuad(nullptr, q, BlendMode::Alpha);
+    makeQuad(q, {100, 100}, {90, 60}, 33, {255, 200, 100, 160});
+    r.drawQuad(tex.get(), q, BlendMode::Alpha);
+    r.pushClip({120, 20, 60, 60});
+    makeQuad(q, {150, 50}, {100, 100}, 10, {40, 90, 160, 255});
+    r.drawQuad(tex.get(), q, BlendMode::Additive);
+    r.popClip();
+    r.beginTarget(target.get(), true, {0, 0, 0, 255});
+    makeQuad(q, {32, 32}, {30, 30}, 45, {0, 0, 0, 255});
+    r.drawQuad(nullptr, q, BlendMode::Erase);
+    r.endTarget();
+    makeQuad(q, {60, 150}, {64, 64}, 0, {255, 255, 255, 180});
+    r.drawQuad(target.get(), q, BlendMode::Alpha);
+    return r.readFrame();
+}
+
+// Windowed tests need a display (Xvfb will do) and run only when asked:
+// MUNGO_WINDOW_TESTS=1. The system's display libraries leave allocations the
+// leak checker reports, so run them with detect_leaks=0.
+TEST(SdlRendererWindow, DrawsExactlyAsOffscreen)
+{
+    if (!std::getenv("MUNGO_WINDOW_TESTS"))
+        GTEST_SKIP() << "set MUNGO_WINDOW_TESTS=1 to run windowed tests";
+    SdlRenderer::WindowOptions opts;
+    opts.width = kW;
+    opts.height = kH;
+    opts.resizable = false;
+    LogCapture quiet; // no display is not a failure here
+    auto window = SdlRenderer::createWindowed(opts);
+    if (!window)
+        GTEST_SKIP() << "no display";
+    if (window->getFrameSize() != Size(kW, kH))
+        GTEST_SKIP() << "the window manager changed the window size";
+    auto offscreen = SdlRenderer::createOffscreen(kW, kH);
+    ASSERT_TRUE(offscreen);
+    const PixelImage a = drawScene(*window);
+    window->endFrame();
+    const PixelImage b = drawScene(*offscreen);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    EXPECT_TRUE(a.rgba == b.rgba);
 }
 
 } // namespace
