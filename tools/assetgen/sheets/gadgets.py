@@ -3,6 +3,7 @@ from art import icons
 from art.palette import UI, hexc
 from art.shapes import circle, toon
 from sheets import frame
+from sheets._screens import *  # noqa: F401,F403
 
 SHEET = "objects/gadgets/gadgetSprites.plist"
 S = 96.0
@@ -30,4 +31,13 @@ GADGETS = [
 
 
 def frames():
-    return [frame(n, S, S, _badge, fn, args) for n, fn, args in GADGETS]
+    out = [frame(n, S, S, _badge, fn, args) for n, fn, args in GADGETS]
+    # the shop and inventory boards, rows and slots
+    out += [
+        frame("board_up01.png", 768, 120, _top, UI["wood"]),
+        frame("board_down01.png", 768, 120, _top, UI["wood_dark"]),
+        frame("frame01.png", 720, 150, _row),
+        frame("fame01.png", 140, 140, _slot, False),
+        frame("frame02.png", 140, 140, _slot, True),
+    ]
+    return out
