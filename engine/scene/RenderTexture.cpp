@@ -24,9 +24,12 @@ bool RenderTexture::init(int width, int height)
 {
     if (!Node::init())
         return false;
-    const float f = SpriteFrame::contentScaleFactor();
-    const int pw = static_cast<int>(std::ceil(width * f));
-    const int ph = static_cast<int>(std::ceil(height * f));
+    // The renderer maps points to target pixels with the view's scale, so the
+    // texture has that many pixels per point.
+    const float vs = Director::getInstance()->getViewScale();
+    m_pixelScale = vs > 0 ? vs : 1.0f;
+    const int pw = static_cast<int>(std::ceil(width * m_pixelScale));
+    const int ph = static_cast<int>(std::ceil(height * m_pixelScale));
     if (width <= 0 || height <= 0 || pw > Texture2D::kMaxDimension || ph > Texture2D::kMaxDimension) {
         log("RenderTexture: refused size %d x %d", width, height);
         return false;
@@ -40,6 +43,9 @@ bool RenderTexture::init(int width, int height)
         return false;
     setContentSize(Size(float(width), float(height)));
     setAnchorPoint({0.5f, 0.5f});
+    // Sprites size textures by the content scale factor; scale back to the asked size.
+    m_sprite->setScaleX(width / m_sprite->getContentSize().width);
+    m_sprite->setScaleY(height / m_sprite->getContentSize().height);
     m_sprite->setPosition(Vec2(width * 0.5f, height * 0.5f));
     addChild(m_sprite.get());
     return true;
@@ -93,7 +99,7 @@ void RenderTexture::eraseCircle(const Vec2& centre, float radius)
 {
     if (!(radius > 0))
         return;
-    const float f = SpriteFrame::contentScaleFactor();
+    const float f = m_pixelScale;
     const int w = m_texture->getPixelsWide();
     const int h = m_texture->getPixelsHigh();
     // Pixel space: x right, y down from the top-left.

@@ -14,7 +14,7 @@ namespace eng {
 class RenderTexture : public Node {
 public:
     // Width and height in points; the texture has that many points times the
-    // content scale factor in pixels. Starts fully transparent. None for an
+    // view's scale in pixels, as the renderer draws into it. Starts fully transparent. None for an
     // empty or oversized size.
     static RenderTexture* create(int width, int height);
     bool init(int width, int height);
@@ -38,6 +38,7 @@ public:
     // points of the texture, edge pixels faded by their coverage.
     void eraseCircle(const Vec2& centre, float radius);
 
+    float getPixelScale() const { return m_pixelScale; }
     // The colour of a pixel (x, y in pixels from the top-left), for tests and screenshots.
     Color4B pixelAt(int x, int y) const;
 
@@ -48,6 +49,7 @@ protected:
 
     RefPtr<Texture2D> m_texture;
     RefPtr<Sprite> m_sprite;
+    float m_pixelScale = 1; // texture pixels per point
     bool m_drawing = false;
 };
 
