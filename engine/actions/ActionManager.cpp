@@ -16,11 +16,18 @@ namespace {
 constexpr std::size_t MaxSpareElements = 128;
 } // namespace
 
+struct ActionManager::Slot {
+    RefPtr<Action> action;
+    // The pass during which the action was added (0: between passes); such an
+    // action waits for the next pass.
+    std::uint64_t addedInPass = 0;
+};
+
 struct ActionManager::Element {
     RefPtr<Node> target;
     // A removed action leaves an empty slot until the next tidy, so indices
     // held by a running pass stay valid.
-    std::vector<RefPtr<Action>> actions;
+    std::vector<Slot> actions;
     std::size_t live = 0; // actions that are not empty slots
     bool paused = false;
 };
@@ -65,14 +72,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         m_elements.push_back(std::move(fresh));
         m_byTarget.emplace(target, e);
     } else {
-        for (const auto& a : e->actions) {
-            if (a.get() == action) {
+        for (const Slot& slot : e->actions) {
+            if (slot.action.get() == action) {
                 eng::log("ActionManager: this action already runs on this node");
                 return;
             }
         }
     }
-    e->actions.emplace_back(action);
+    e->actions.push_back(Slot{action, m_updating ? m_pass : 0});
     ++e->live;
     action->startWithTarget(target);
 }
@@ -81,7 +88,7 @@ void ActionManager::removeSlot(Element* e, std::size_t index)
 {
     // Empty the slot before the release: the action's destructor may release
     // objects whose own clean-up calls back into the manager.
-    RefPtr<Action> dying = std::move(e->actions[index]);
+    RefPtr<Action> dying = std::move(e->actions[index].action);
     --e->live;
     m_needsTidy = true;
 }
@@ -91,7 +98,7 @@ void ActionManager::removeAllActions()
     for (std::size_t i = 0; i < m_elements.size(); ++i) {
         Element* e = m_elements[i].get();
         for (std::size_t j = 0; j < e->actions.size(); ++j)
-            if (e->actions[j])
+            if (e->actions[j].action)
                 removeSlot(e, j);
     }
     tidy();
@@ -103,7 +110,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     if (!e)
         return;
     for (std::size_t j = 0; j < e->actions.size(); ++j)
-        if (e->actions[j])
+        if (e->actions[j].action)
             removeSlot(e, j);
     tidy();
 }
@@ -116,7 +123,7 @@ void ActionManager::removeAction(Action* action)
     if (!e)
         return;
     for (std::size_t j = 0; j < e->actions.size(); ++j) {
-        if (e->actions[j].get() == action) {
+        if (e->actions[j].action.get() == action) {
             removeSlot(e, j);
             tidy();
             return;
@@ -130,7 +137,7 @@ void ActionManager::removeActionByTag(int tag, Node* target)
     if (!e)
         return;
     for (std::size_t j = 0; j < e->actions.size(); ++j) {
-        if (e->actions[j] && e->actions[j]->getTag() == tag) {
+        if (e->actions[j].action && e->actions[j].action->getTag() == tag) {
             removeSlot(e, j);
             tidy();
             return;
@@ -144,7 +151,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target)
     if (!e)
         return;
     for (std::size_t j = 0; j < e->actions.size(); ++j)
-        if (e->actions[j] && e->actions[j]->getTag() == tag)
+        if (e->actions[j].action && e->actions[j].action->getTag() == tag)
             removeSlot(e, j);
     tidy();
 }
@@ -152,9 +159,9 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target)
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
     if (const Element* e = find(target))
-        for (const auto& a : e->actions)
-            if (a && a->getTag() == tag)
-                return a.get();
+        for (const Slot& slot : e->actions)
+            if (slot.action && slot.action->getTag() == tag)
+                return slot.action.get();
     return nullptr;
 }
 
@@ -216,21 +223,22 @@ void ActionManager::update(float dt)
         return;
     }
     m_updating = true;
-    // Actions added during the pass (by call-backs) take their first step on
-    // the next frame, wherever their target sits in the order.
-    const std::size_t elementCount = m_elements.size();
-    for (std::size_t i = 0; i < elementCount; ++i) {
-        Element* e = m_elements[i].get(); // stays put: elements are only dropped by tidy()
-        const std::size_t actionCount = e->actions.size();
-        for (std::size_t j = 0; j < actionCount && !e->paused; ++j) {
-            Action* a = e->actions[j].get();
-            if (!a)
+    ++m_pass;
+    // Indices, not iterators: call-backs may append elements and actions.
+    // Elements themselves stay put until tidy().
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        Element* e = m_elements[i].get();
+        for (std::size_t j = 0; j < e->actions.size() && !e->paused; ++j) {
+            Action* a = e->actions[j].action.get();
+            // Actions added by this pass's call-backs take their first step
+            // on the next frame, wherever their target sits in the order.
+            if (!a || e->actions[j].addedInPass == m_pass)
                 continue;
             RefPtr<Action> hold(a); // the step may remove the action
             a->step(dt);
-            if (e->actions[j].get() == a && a->isDone()) {
+            if (e->actions[j].action.get() == a && a->isDone()) {
                 a->stop();
-                if (e->actions[j].get() == a)
+                if (e->actions[j].action.get() == a)
                     removeSlot(e, j);
             }
         }
@@ -249,7 +257,7 @@ void ActionManager::tidy()
         m_needsTidy = false;
         for (std::size_t i = 0; i < m_elements.size();) {
             Element* e = m_elements[i].get();
-            std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
+            std::erase_if(e->actions, [](const Slot& slot) { return !slot.action; });
             if (!e->actions.empty()) {
                 ++i;
                 continue;

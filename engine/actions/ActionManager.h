@@ -10,6 +10,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,7 @@ protected:
     template <class T, class... A> friend T* createAutoreleased(A&&...);
 
 private:
+    struct Slot;
     struct Element;
 
     Element* find(const Node* target) const;
@@ -66,6 +68,7 @@ private:
     std::vector<std::unique_ptr<Element>> m_elements; // insertion order
     std::unordered_map<Node*, Element*> m_byTarget;
     std::vector<std::unique_ptr<Element>> m_spare; // emptied elements, reused
+    std::uint64_t m_pass = 0;                      // numbers the update passes
     bool m_updating = false;
     bool m_tidying = false;
     bool m_needsTidy = false;
