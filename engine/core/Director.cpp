@@ -187,6 +187,8 @@ void Director::setNextScene()
     clearStackedScenes(old.get());
 
     m_runningScene = next;
+    // The old scene goes before the new one enters (unless a transition holds it).
+    old = nullptr;
     // The new scene of a finished transition is already on stage.
     if (next && !next->isRunning()) {
         next->onEnter();

@@ -1,0 +1,165 @@
+#include "engine/core/Scheduler.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Node.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+// Records the frames at which its selector fires and the dt it is given.
+class Probe : public Node {
+public:
+    static Probe* create() { return createAutoreleased<Probe>(); }
+    void tick(float dt)
+    {
+        fired.push_back(frame);
+        args.push_back(dt);
+        if (stopAfter > 0 && static_cast<int>(fired.size()) >= stopAfter)
+            scheduler->unschedule(schedule_selector(Probe::tick), this);
+    }
+    std::vector<int> fired;
+    std::vector<float> args;
+    int frame = 0;
+    int stopAfter = 0;
+    Scheduler* scheduler = nullptr;
+};
+
+// dt values are powers of two so that sums are exact.
+constexpr float kDt = 0.25f;
+
+struct TimerCase {
+    const char* name;
+    float interval;
+    unsigned repeat;
+    float delay;
+    float frameDt;
+    int frames;
+    std::vector<int> expectFired; // frames (1-based) of each call
+    std::vector<float> expectArgs;
+};
+
+class TimerTiming : public ::testing::TestWithParam<TimerCase> {};
+
+TEST_P(TimerTiming, FiresAtTheExpectedFrames)
+{
+    const TimerCase& c = GetParam();
+    AutoreleasePool pool;
+    Scheduler s;
+    RefPtr<Probe> p = Probe::create();
+    p->scheduler = &s;
+    s.schedule(schedule_selector(Probe::tick), p, c.interval, c.repeat, c.delay, false);
+    for (int f = 1; f <= c.frames; ++f) {
+        p->frame = f;
+        s.update(c.frameDt);
+    }
+    EXPECT_EQ(p->fired, c.expectFired);
+    EXPECT_EQ(p->args, c.expectArgs);
+    s.unscheduleAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, TimerTiming,
+    ::testing::Values(
+        TimerCase{"EveryFrame", 0, kRepeatForever, 0, kDt, 3, {1, 2, 3}, {kDt, kDt, kDt}},
+        TimerCase{"Interval", 0.5f, kRepeatForever, 0, kDt, 6, {2, 4, 6}, {0.5f, 0.5f, 0.5f}},
+        // repeat counts the calls after the first
+        TimerCase{"Repeat", 0.5f, 2, 0, kDt, 12, {2, 4, 6}, {0.5f, 0.5f, 0.5f}},
+        TimerCase{"Once", 0, 0, 1.0f, kDt, 10, {4}, {1.0f}},
+        TimerCase{"DelayThenInterval", 0.5f, 1, 0.75f, kDt, 12, {3, 5}, {0.75f, 0.5f}},
+        // a long frame fires the timer as many times as its interval fits
+        TimerCase{
+            "LongFrame", 0.25f, kRepeatForever, 0, 1.0f, 2, {1, 1, 1, 1, 2, 2, 2, 2}, std::vector<float>(8, 0.25f)},
+        TimerCase{"LongFrameStopsAtRepeat", 0.25f, 2, 0, 1.0f, 2, {1, 1, 1}, {0.25f, 0.25f, 0.25f}},
+        TimerCase{"LongFrameAfterDelay", 0.25f, kRepeatForever, 0.5f, 1.0f, 1, {1, 1, 1}, {0.5f, 0.25f, 0.25f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scheduler, UnscheduleFromInsideTheCallbackStopsAtOnceEvenInALongFrame)
+{
+    AutoreleasePool pool;
+    Scheduler s;
+    RefPtr<Probe> p = Probe::create();
+    p->scheduler = &s;
+    p->stopAfter = 2;
+    s.schedule(schedule_selector(Probe::tick), p, 0.25f, kRepeatForever, 0, false);
+    p->frame = 1;
+    s.update(2.0f); // would fire eight times
+    p->frame = 2;
+    s.update(2.0f);
+    EXPECT_EQ(p->fired, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(s.isScheduled(schedule_selector(Probe::tick), p));
+    EXPECT_EQ(s.getTimerCount(), 0u);
+}
+
+TEST(Scheduler, TimerScheduledDuringAnUpdateStartsWithTheNextOne)
+{
+    AutoreleasePool pool;
+    Scheduler s;
+    RefPtr<Probe> p = Probe::create();
+    RefPtr<Probe> later = Probe::create();
+    int frame = 0;
+    s.schedule(
+        [&](float) {
+            if (!s.isScheduled(schedule_selector(Probe::tick), later))
+                s.schedule(schedule_selector(Probe::tick), later, 0, kRepeatForever, 0, false);
+        },
+        p, "starter", 0, 0, 0, false);
+    for (frame = 1; frame <= 3; ++frame) {
+        later->frame = frame;
+        s.update(kDt);
+    }
+    EXPECT_EQ(later->fired, (std::vector<int>{2, 3}));
+    s.unscheduleAll();
+}
+
+TEST(Scheduler, UpdatesRunByPriorityThenOrderBeforeTimers)
+{
+    AutoreleasePool pool;
+    Scheduler s;
+    std::vector<std::string> order;
+    RefPtr<Node> a = Node::create(), b = Node::create(), c = Node::create(), d = Node::create();
+    s.schedule([&](float) { order.push_back("timer"); }, a, "t", 0, kRepeatForever, 0, false);
+    s.scheduleUpdate(a, 5, false, [&](float) { order.push_back("a5"); });
+    s.scheduleUpdate(b, 0, false, [&](float) { order.push_back("b0"); });
+    s.scheduleUpdate(c, -3, false, [&](float) { order.push_back("c-3"); });
+    s.scheduleUpdate(d, 0, false, [&](float) { order.push_back("d0"); });
+    s.update(kDt);
+    EXPECT_EQ(order, (std::vector<std::string>{"c-3", "b0", "d0", "a5", "timer"}));
+    s.unscheduleAll();
+}
+
+TEST(Scheduler, PausedTargetKeepsItsStateAcrossNewTimers)
+{
+    AutoreleasePool pool;
+    Scheduler s;
+    RefPtr<Probe> p = Probe::create();
+    s.pauseTarget(p);
+    // Scheduled as unpaused, but the target is known to be paused.
+    s.schedule(schedule_selector(Probe::tick), p, 0, kRepeatForever, 0, false);
+    s.update(kDt);
+    EXPECT_TRUE(p->fired.empty());
+    s.resumeTarget(p);
+    s.update(kDt);
+    EXPECT_EQ(p->fired.size(), 1u);
+    s.unscheduleAll();
+}
+
+TEST(Scheduler, TimeScaleStretchesEveryDt)
+{
+    AutoreleasePool pool;
+    Scheduler s;
+    RefPtr<Probe> p = Probe::create();
+    s.setTimeScale(0.5f);
+    s.schedule(schedule_selector(Probe::tick), p, 0, 0, 1.0f, false);
+    for (int f = 1; f <= 8; ++f) {
+        p->frame = f;
+        s.update(kDt);
+    }
+    EXPECT_EQ(p->fired, (std::vector<int>{8}));
+    s.unscheduleAll();
+}
+
+} // namespace
