@@ -423,7 +423,6 @@ private:
         if (info.spacing < 0 || info.margin < 0 || info.spacing > TMXMapInfo::MaxImageSize ||
             info.margin > TMXMapInfo::MaxImageSize)
             return fail("tileset '%s' has a bad spacing or margin", info.name.c_str());
-        const bool hasColumns = bool(ts.attribute("columns"));
         const bool hasCount = bool(ts.attribute("tilecount"));
         info.columns = ts.attribute("columns").as_int(0);
         info.tileCount = ts.attribute("tilecount").as_int(0);
@@ -471,7 +470,7 @@ private:
 
         // Old files may leave out the counts: derive them from the image.
         const int stepX = tw + info.spacing, stepY = th + info.spacing;
-        if (!hasColumns && !info.imageSource.empty())
+        if (info.columns == 0 && !info.imageSource.empty())
             info.columns = std::max(0, (int(info.imageSize.width) - 2 * info.margin + info.spacing) / stepX);
         if (!hasCount) {
             if (!info.imageSource.empty()) {
