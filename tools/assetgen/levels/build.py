@@ -120,7 +120,7 @@ def validate(name, variant, rows, legend):
                         raise DesignError(f"{where}: 2 x 2 place at ({x}, {y}) overlaps ({cx}, {cy})")
             if kind == "box":
                 below = kind_at(x, y + 1)
-                if below is None or below in ITEM_TYPES or below in SHAFT_TYPES or below == "move":
+                if below is None or below in ITEM_TYPES or below in SHAFT_TYPES or below in ("move", "button", "door"):
                     raise DesignError(f"{where}: box place at ({x}, {y}) does not stand on a floor")
                 for cx in (x - 1, x + 1):
                     if kind_at(cx, y) is not None:
