@@ -51,10 +51,24 @@ ActionManager::Element* ActionManager::find(const Node* target) const
     return it == m_byTarget.end() ? nullptr : it->second;
 }
 
+bool ActionManager::runs(const Element* e, const Action* action)
+{
+    if (e)
+        for (const Slot& slot : e->actions)
+            if (slot.action.get() == action)
+                return true;
+    return false;
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
     if (!action || !target) {
         eng::log("ActionManager: an action needs both an action and a target");
+        return;
+    }
+    // One action holds the progress of one run: a second target would share it.
+    if (runs(find(action->getOriginalTarget()), action) || runs(find(target), action)) {
+        eng::log("ActionManager: this action already runs on a node");
         return;
     }
     Element* e = find(target);
@@ -71,13 +85,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         e->paused = paused;
         m_elements.push_back(std::move(fresh));
         m_byTarget.emplace(target, e);
-    } else {
-        for (const Slot& slot : e->actions) {
-            if (slot.action.get() == action) {
-                eng::log("ActionManager: this action already runs on this node");
-                return;
-            }
-        }
     }
     e->actions.push_back(Slot{action, m_updating ? m_pass : 0});
     ++e->live;

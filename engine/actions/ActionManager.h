@@ -28,7 +28,8 @@ public:
 
     // Starts the action on the target. `paused` applies when the target has
     // no actions yet; otherwise the target keeps its paused state. An action
-    // runs on one target at a time: adding it again is refused (logged).
+    // runs on one target at a time: adding it while it runs is refused
+    // (logged).
     void addAction(Action* action, Node* target, bool paused);
 
     void removeAllActions();
@@ -62,6 +63,7 @@ private:
     struct Element;
 
     Element* find(const Node* target) const;
+    static bool runs(const Element* element, const Action* action);
     void removeSlot(Element* element, std::size_t index);
     void tidy();
 

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/core/Scene.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -242,12 +243,39 @@ TEST_F(ActionManagerTest, TagsFindAndStopActions)
     manager().removeAllActionsByTag(275, n);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
 
+    // One action object runs on one node at a time.
     LogCapture log;
+    Node* other = addNode();
     Action* rotate = RotateBy::create(1, 1);
     n->runAction(rotate);
     n->runAction(rotate);
+    other->runAction(rotate);
     EXPECT_EQ(n->getNumberOfRunningActions(), 2u);
-    EXPECT_TRUE(log.contains("already runs"));
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(log.count("already runs"), 2u);
+}
+
+TEST_F(ActionManagerTest, TheDirectorStepsActionsEachFrameUnlessPaused)
+{
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(MoveBy::create(1.0f, {100, 0}));
+    director->runWithScene(scene);
+    director->mainLoop(0.25f);
+    director->mainLoop(0.25f);
+    director->mainLoop(0.25f);
+    const float x = n->getPositionX();
+    EXPECT_GT(x, 0.0f);
+    director->pause();
+    director->mainLoop(0.25f);
+    EXPECT_EQ(n->getPositionX(), x);
+    director->resume();
+    for (int i = 0; i < 6; ++i)
+        director->mainLoop(0.25f);
+    EXPECT_EQ(n->getPositionX(), 100.0f);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionManagerTest, SteppingAllocatesNothing)
