@@ -265,6 +265,29 @@ TEST_F(TMXTest, GroupsPassOffsetOpacityAndVisibilityToTheirLayers)
     EXPECT_EQ(zone->points, std::vector<Vec2>({{0, 0}, {32, 0}, {16, 24}}));
 }
 
+TEST_F(TMXTest, ImageCollectionsHoldOnlyTheTilesTheyList)
+{
+    // Ids 0 and 5 exist (a tile was removed in the editor); 1 to 4 do not.
+    const std::string collection =
+        R"(<tileset firstgid="1" name="c" tilewidth="40" tileheight="50" tilecount="2" columns="0">)"
+        R"(<tile id="0"><image source="tiles.png" width="40" height="50"/><animation>)"
+        R"(<frame tileid="5" duration="100"/><frame tileid="0" duration="150"/></animation></tile>)"
+        R"(<tile id="5"><image source="tilesets/ext.png" width="20" height="30"/></tile></tileset>)";
+    const std::string objects = R"(<objectgroup name="o"><object id="7" gid="2147483654" x="1" y="2" width="20" )"
+                                R"(height="30"/></objectgroup>)";
+    RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML(mapXml(csvLayer("1,6,0,0") + objects, collection), "tmx");
+    ASSERT_TRUE(map);
+    const TMXTilesetInfo& ts = map->getTilesets()[0];
+    EXPECT_EQ(ts.rectForLocalId(5), Rect(0, 0, 20, 30));
+    EXPECT_EQ(map->tileForGid(1)->animation.size(), 2u);
+    EXPECT_EQ(map->tileForGid(6)->imagePath, FileUtils::getInstance().fullPathForFilename("tmx/tilesets/ext.png"));
+    EXPECT_EQ(map->getObjectGroup("o")->objects[0].gid, 2147483654u);
+
+    LogCapture logs;
+    EXPECT_EQ(TMXMapInfo::createWithXML(mapXml(csvLayer("1,3,0,0"), collection), "tmx"), nullptr);
+    EXPECT_TRUE(logs.contains("tile id 3 beyond the tilesets"));
+}
+
 TEST_F(TMXTest, XmlWithResourcePathResolvesTilesetsAndImagesBelowIt)
 {
     auto& fu = FileUtils::getInstance();
