@@ -28,5 +28,5 @@ MODULES = [
     "char_nimbo", "char_bobbin", "items", "gadgets", "food",
     "platform", "obstacles", "gameplay",
     "bg_pirate", "bg_stone_age", "bg_egyptian", "bg_food_factory", "bg_futuristic_city", "bg_endless",
-    "generic", "missions", "gameover", "menu",
+    "generic", "missions", "gameover", "menu", "stage", "pictures",
 ]
