@@ -157,6 +157,9 @@ bool SdlRenderer::initCommon()
     m_alive = std::make_shared<int>(0);
     m_levels.resize(1);
     m_depth = 0;
+    const Size size = getFrameSize();
+    m_levels[0].width = int(size.width);
+    m_levels[0].height = int(size.height);
     m_batchVertices.reserve(4096);
     m_batchIndices.reserve(6144);
     m_white = SDL_CreateTexture(m_sdl, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kWhiteSize, kWhiteSize);
@@ -165,9 +168,9 @@ bool SdlRenderer::initCommon()
         log("SdlRenderer: cannot create the white texel: %s", SDL_GetError());
         return false;
     }
-    const Size frame = getFrameSize();
     // Until the director says otherwise, one point is one pixel, y up.
-    m_view = {1, 0, 0, -1, 0, frame.height};
+    m_view = {1, 0, 0, -1, 0, size.height};
+    m_levels[0].toPixels = m_view;
     return true;
 }
 
@@ -266,6 +269,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices)
         return;
     Level& lv = level();
+    if (lv.target && !lv.texture)
+        return; // a target that could not be set up takes nothing
     if (!lv.clips.empty() && (lv.clips.back().size.width <= 0 || lv.clips.back().size.height <= 0))
         return; // clipped away entirely
     if (texture) {
@@ -391,12 +396,14 @@ void SdlRenderer::beginTarget(Texture2D* target, bool clear, Color4B clearColor)
     }
     flush();
     SDL_Texture* t = textureFor(target, true);
-    if (!t || SDL_SetRenderTarget(m_sdl, t) != 0) {
+    if (t && SDL_SetRenderTarget(m_sdl, t) != 0) {
         log("SdlRenderer: cannot draw into a %d x %d texture: %s", target->getPixelsWide(), target->getPixelsHigh(),
             SDL_GetError());
-        // Keep begin and end paired: draws go to the frame texture-less level.
         SDL_SetRenderTarget(m_sdl, level().texture);
+        t = nullptr;
     }
+    // On failure the level still opens, so begin and end stay paired, but
+    // it draws nothing.
     target->retain();
     ++m_depth;
     if (int(m_levels.size()) <= m_depth)

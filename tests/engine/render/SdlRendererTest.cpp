@@ -5,6 +5,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -319,6 +321,38 @@ TEST_F(SdlRendererTest, ScreenshotIsAPngOfTheFrame)
     EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), (Color4B{10, 20, 30, 255}));
 }
 
+TEST(Texture2D, DecodesJpegAtItsRealSizeAndChecksItsDeclaredSize)
+{
+    AutoreleasePool pool;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 10, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(s);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+    const auto path = std::filesystem::temp_directory_path() / ("mungo_jpg_" + std::to_string(::getpid()) + ".jpg");
+    ASSERT_EQ(IMG_SaveJPG(s, path.string().c_str(), 90), 0);
+    SDL_FreeSurface(s);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+
+    Texture2D* t = Texture2D::createWithImageData(bytes, "photo.jpg");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getPixelsWide(), 24);
+    EXPECT_EQ(t->getPixelsHigh(), 10);
+    EXPECT_NEAR(t->getPixels()[0], 200, 8);
+    EXPECT_EQ(t->getPixels()[3], 255);
+
+    // The same file with its frame header claiming 9000 pixels of width.
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xff && (bytes[i + 1] == 0xc0 || bytes[i + 1] == 0xc2)) {
+            bytes[i + 7] = 9000 >> 8;
+            bytes[i + 8] = 9000 & 0xff;
+            break;
+        }
+    LogCapture logs;
+    EXPECT_EQ(Texture2D::createWithImageData(bytes, "wide.jpg"), nullptr);
+    EXPECT_TRUE(logs.contains("wide.jpg is 9000 x 10"));
+}
+
 TEST(Texture2D, RefusesWhatIsNotAnImageOrTooLarge)
 {
     AutoreleasePool pool;
@@ -338,6 +372,12 @@ TEST(Texture2D, RefusesWhatIsNotAnImageOrTooLarge)
     logs.clear();
     EXPECT_EQ(Texture2D::createWithImageData(bytes, "wide.png"), nullptr);
     EXPECT_TRUE(logs.contains("wide.png"));
+    // A header that claims a huge picture is refused before decoding.
+    std::vector<std::uint8_t> huge = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                                      'R',  0,   1,   0x86, 0xa0, 0,    1,    0x86, 0xa0, 8, 6, 0,  0,   0};
+    logs.clear();
+    EXPECT_EQ(Texture2D::createWithImageData(huge, "huge.png"), nullptr);
+    EXPECT_TRUE(logs.contains("huge.png is 100000 x 100000"));
     EXPECT_EQ(Texture2D::createWithPixels(0, 4, {}), nullptr);
     EXPECT_EQ(Texture2D::createWithPixels(2, 2, std::vector<std::uint8_t>(3)), nullptr);
 }

@@ -150,6 +150,38 @@ TEST_F(TextRendererTest, AlignmentPlacesTheInk)
     EXPECT_GT(centres[2], 240);
 }
 
+TEST_F(TextRendererTest, FontsShareTheBaselineOfALine)
+{
+    // "H" from the main font beside Thai and Chinese from fallback fonts with
+    // other ascents: all sit on one baseline.
+    const int hWidth = int(tr.measure("H", style).width);
+    for (const char* text : {"Hก", "H一"}) {
+        Texture2D* t = tr.render(text, style);
+        ASSERT_TRUE(t);
+        const int w = t->getPixelsWide();
+        int hBottom = -1, otherBottom = -1, otherTop = t->getPixelsHigh();
+        for (int y = 0; y < t->getPixelsHigh(); ++y)
+            for (int x = 0; x < w; ++x)
+                if (t->getPixels()[(std::size_t(y) * w + x) * 4 + 3] > 128) {
+                    if (x < hWidth)
+                        hBottom = y;
+                    else {
+                        otherBottom = y;
+                        otherTop = std::min(otherTop, y);
+                    }
+                }
+        ASSERT_GE(hBottom, 0) << text;
+        ASSERT_GE(otherBottom, 0) << text;
+        if (std::string(text) == "Hก") {
+            EXPECT_NEAR(otherBottom, hBottom, 2) << text; // Thai consonants stand on the baseline
+        } else {
+            // The ideograph's horizontal stroke sits at mid-height of the H.
+            EXPECT_LT(otherTop, hBottom) << text;
+            EXPECT_GT(otherTop, hBottom - int(tr.measure("H", style).height)) << text;
+        }
+    }
+}
+
 TEST_F(TextRendererTest, GlyphsAreWhiteWithAlpha)
 {
     Texture2D* t = tr.render("Mungo", style);
