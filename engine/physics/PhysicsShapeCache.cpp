@@ -161,6 +161,10 @@ bool PhysicsShapeCache::makeConvexPolygon(std::vector<b2Vec2> v, std::vector<b2V
     float area2 = 0;
     for (std::size_t i = 0; i < n; ++i)
         area2 += cross(v[i], v[(i + 1) % n]);
+    if (!std::isfinite(area2)) {
+        why = "has vertices out of range";
+        return false;
+    }
     if (std::fabs(area2) * 0.5f <= b2_linearSlop * b2_linearSlop) {
         why = "is degenerate (no area)";
         return false;

@@ -138,6 +138,7 @@ TEST_F(PhysicsShapeCacheTest, BadPolygonsAreRefusedBeforeBox2DSeesThem)
         {"self-crossing", poly({"{0,0}", "{20,20}", "{20,0}", "{0,10}"}), "not convex"},
         {"star", poly({"{0,10}", "{6,-8}", "{-10,3}", "{10,3}", "{-6,-8}"}), "not convex"},
         {"bad vertex", poly({"{0,0}", "{10,x}", "{10,10}"}), "bad vertex"},
+        {"huge", poly({"{0,0}", "{1e38,0}", "{1e38,1e38}"}), "out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +156,20 @@ TEST_F(PhysicsShapeCacheTest, BadPolygonsAreRefusedBeforeBox2DSeesThem)
         EXPECT_FALSE(cache.addFixturesToBody(body, "bad"));
         EXPECT_EQ(body->GetFixtureList(), nullptr);
     }
+}
+
+TEST_F(PhysicsShapeCacheTest, CollinearAndClockwiseOutlinesAreKept)
+{
+    // A point on an edge, listed clockwise: still the same rectangle.
+    const ValueMap file = shapeFile(ValueMap{
+        {"r", Value(bodyWith(polygonFixture(ValueVector{poly({"{0,0}", "{0,32}", "{64,32}", "{64,0}", "{32,0}"})})))}});
+    ASSERT_TRUE(cache.addShapesWithDictionary(file, "shapes.plist"));
+    b2Body* body = makeBody(world, b2_dynamicBody, b2Vec2(0, 0));
+    ASSERT_TRUE(cache.addFixturesToBody(body, "r"));
+    const auto* shape = static_cast<const b2PolygonShape*>(body->GetFixtureList()->GetShape());
+    EXPECT_EQ(shape->m_count, 4);
+    EXPECT_NEAR(body->GetMass(), 2.0f, 1e-4); // 2 m by 1 m at density 1
+    EXPECT_NEAR(body->GetLocalCenter().x, 1.0f, 1e-5);
 }
 
 TEST_F(PhysicsShapeCacheTest, BadFilesAndFixturesAreRefused)
