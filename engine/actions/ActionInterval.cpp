@@ -217,25 +217,13 @@ void Sequence::update(float t)
     }
 
     if (k < m_current) {
-        // Eased progress swung back over an ended action: rewind the ones in
-        // between to their start state and restart the one that owns it.
-        // Call-backs are not run again backwards.
-        std::size_t i = m_current;
-        if (i < n && m_currentStarted) {
-            m_actions[i]->update(0.0f);
-            m_actions[i]->stop();
-        }
-        m_currentStarted = false;
-        while (i > k + 1) {
-            --i;
-            FiniteTimeAction* a = m_actions[i];
-            if (a->getDuration() > 0) {
-                a->startWithTarget(m_target);
-                a->update(0.0f);
-                a->stop();
-            }
-        }
-        m_current = k;
+        // Eased progress swung back over an action that has ended. Ended
+        // actions are not replayed (a call-back would run twice, a relative
+        // move would restart from the wrong place): the current action takes
+        // the swing, running back past its own start.
+        if (m_current < n && m_currentStarted)
+            m_actions[m_current]->update((time - m_starts[m_current]) / m_actions[m_current]->getDuration());
+        return;
     }
     while (m_current < k)
         finishCurrent();

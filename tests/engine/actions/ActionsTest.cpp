@@ -278,6 +278,23 @@ TEST_F(Actions, ElasticEaseOutOvershootsAndSettlesOnTheEnd)
     EXPECT_EQ(EaseElasticOut::create(DelayTime::create(1))->getPeriod(), 0.3f);
 }
 
+TEST_F(Actions, EasedSequenceSwingingBackRunsItsCallBackOnce)
+{
+    int calls = 0;
+    auto* ease =
+        EaseElasticOut::create(Sequence::create(MoveBy::create(0.9f, {90, 0}), CallFunc::create([&calls] { ++calls; }),
+                                                MoveBy::create(0.1f, {10, 0}), nullptr));
+    int crossings = 0;
+    for (int i = 1; i <= 64; ++i)
+        crossings += (ease->ease((i - 1) / 64.0f) < 0.9f) != (ease->ease(i / 64.0f) < 0.9f);
+    ASSERT_GT(crossings, 2); // the curve does swing back over the call-back
+    Node* n = addNode();
+    n->runAction(ease);
+    step(1.0f / 64.0f, 70);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(n->getPositionX(), 100.0f);
+}
+
 TEST_F(Actions, ReversedEaseRetracesTheOriginal)
 {
     auto* forward = EaseElasticOut::create(MoveBy::create(1.0f, {100, 0}), 0.4f);
