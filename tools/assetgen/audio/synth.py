@@ -81,16 +81,18 @@ def exp_decay(n, seconds):
     return np.exp(-np.arange(n) / (seconds * RATE))
 
 
-def lowpass(x, cutoff):
-    """One-pole low-pass; cutoff in Hz, a number or one value per sample."""
+def lowpass(x, cutoff, poles=2):
+    """Low-pass of cascaded one-pole stages (6 dB per octave each); cutoff in
+    Hz, a number or one value per sample."""
     cutoff = np.broadcast_to(np.asarray(cutoff, dtype=np.float64), x.shape)
-    alpha = 1.0 - np.exp(-2 * np.pi * cutoff / RATE)
-    y = np.empty_like(x)
-    acc = 0.0
-    for i in range(len(x)):
-        acc += alpha[i] * (x[i] - acc)
-        y[i] = acc
-    return y
+    alpha = (1.0 - np.exp(-2 * np.pi * cutoff / RATE)).tolist()
+    y = np.asarray(x, dtype=np.float64).tolist()
+    for _ in range(poles):
+        acc = 0.0
+        for i, a in enumerate(alpha):
+            acc += a * (y[i] - acc)
+            y[i] = acc
+    return np.array(y)
 
 
 def fft_filter(x, low, high, circular=True):
@@ -383,7 +385,8 @@ def fx_game_over(rng):
     for name, at, dur in notes:
         m = int(dur * RATE)
         t = np.arange(m) / RATE
-        vib = 1 + (0.02 * np.sin(2 * np.pi * 5.5 * t) if dur > 0.5 else 0.0)
+        depth = 0.02 if dur > 0.5 else 0.0  # the last, long note wobbles
+        vib = 1 + depth * np.sin(2 * np.pi * 5.5 * t)
         tone = lowpass(saw(note_hz(name) * vib), 1500.0) * adsr(m, 0.03, 0.1, 0.8, 0.15)
         place(out, tone, at, 0.7)
     return out
