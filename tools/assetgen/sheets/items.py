@@ -38,6 +38,9 @@ def frames():
         out.append(frame("ice_cube_%02d.png" % i, S, S, _icon, icons.ice_cube, UI["sky"], i - 1))
     for i in range(1, 6):
         out.append(frame("logo%04d.png" % i, S, S, _icon, icons.super_logo, None, (i - 1) / 4.0))
+    # booster pictures of the shop rows
+    for name, fn, args in BOOSTER_PICTURES:
+        out.append(frame(name, 110, 110, _booster, fn, args))
     for i in (1, 2):
         out.append(frame("objects/in_game_items/cookie_crumb_animation/cookie_crumb%04d.png" % i, 40, 40,
                          _cookie, i == 2))
@@ -61,3 +64,22 @@ def files():
 
 def _bolt(ctx, w, h, flash):
     icons.thunderbolt(ctx, w / 2, h / 2, w * 0.52, flash)
+
+
+BOOSTER_PICTURES = [
+    ("pogostick.png", icons.pogo, ()),
+    ("toycar.png", icons.toy_car, ()),
+    ("dollar.png", icons.dollar_pack, ()),
+    ("ducky.png", icons.ducky, ()),
+    ("icecube.png", icons.ice_cube, ()),
+    ("superman.png", icons.super_logo, ()),
+    ("anchor.png", icons.anchor, ()),
+    ("thunderbolt.png", icons.thunderbolt, ()),
+]
+
+
+def _booster(ctx, w, h, fn, args):
+    from art.shapes import circle, toon
+    from art.palette import hexc
+    toon(ctx, circle(w / 2, h / 2, w * 0.46), hexc("fff1cf"), 3, shade=0.88)
+    fn(ctx, w / 2, h / 2, w * 0.33, *args)

@@ -18,23 +18,80 @@ def _mission(ctx, w, h, fn, args):
     fn(ctx, w / 2, h / 2, w * 0.3, *args)
 
 
-# picture names for the mission data ("imageName")
+def _two(a, b):
+    """Two icons side by side (a kind shown with its subject)."""
+    def draw(ctx, cx, cy, s):
+        a[0](ctx, cx - s * 0.35, cy + s * 0.2, s * 0.6, *a[1])
+        b[0](ctx, cx + s * 0.4, cy - s * 0.3, s * 0.55, *b[1])
+    return draw
+
+
+def _no(fn, args):
+    """An icon struck through: a run without it."""
+    def draw(ctx, cx, cy, s):
+        fn(ctx, cx, cy, s * 0.8, *args)
+        from art.shapes import line
+        line(ctx, [(cx - s * 0.8, cy + s * 0.8), (cx + s * 0.8, cy - s * 0.8)], INK, s * 0.3)
+        line(ctx, [(cx - s * 0.8, cy + s * 0.8), (cx + s * 0.8, cy - s * 0.8)], UI["red"], s * 0.16)
+    return draw
+
+
+def _char(who):
+    def draw(ctx, cx, cy, s):
+        from art import rig
+        k = s * 2.2 / rig.FRAME_H
+        ctx.save()
+        ctx.translate(cx - rig.FRAME_W * k / 2, cy - rig.FRAME_H * k / 2)
+        ctx.scale(k, k)
+        rig.draw(ctx, rig.FRAME_W, rig.FRAME_H, who, rig.run_pose(0.25))
+        ctx.restore()
+    return draw
+
+
+def _stage(theme, done):
+    def draw(ctx, cx, cy, s):
+        from sheets._stage import scene
+        ctx.save()
+        ctx.translate(cx - s * 0.9, cy - s * 0.75)
+        scene(ctx, s * 1.8, s * 1.5, theme, 8)
+        ctx.restore()
+        if done:
+            icons.trophy(ctx, cx + s * 0.55, cy + s * 0.5, s * 0.45)
+        else:
+            icons.arrow(ctx, cx + s * 0.6, cy + s * 0.55, s * 0.4, UI["yellow"], 1)
+    return draw
+
+
+# mission pictures ("imageName" of the mission data), by mission kind
 MISSION_ICONS = {
-    "mission_cookies.png": (icons.cookie, ()),
-    "mission_lasagna.png": (icons.lasagna, ()),
-    "mission_bigcoin.png": (icons.coin, (1.0, "cookie")),
-    "mission_gcoin.png": (icons.coin, (1.0, "G", UI["green"])),
+    "mission_coins.png": (icons.cookie, ()),
+    "mission_lasagnas.png": (icons.lasagna, ()),
     "mission_distance.png": (icons.arrow, (UI["blue"], 1)),
-    "mission_booster.png": (icons.thunderbolt, ()),
-    "mission_gadget.png": (icons.sneaker, (UI["blue"], WHITE)),
-    "mission_character.png": (icons.person, ()),
-    "mission_meal.png": (icons.calendar, ()),
-    "mission_enemy.png": (icons.bomb, ()),
-    "mission_stage.png": (icons.trophy, ()),
-    "mission_spin.png": (icons.star_icon, ()),
-    "mission_revival.png": (icons.revival_heart, ()),
-    "mission_target.png": (icons.target, ()),
+    "mission_dollar.png": (icons.dollar_pack, ()),
+    "mission_superman.png": (icons.super_logo, ()),
+    "mission_thunderbolt.png": (icons.thunderbolt, ()),
+    "mission_powerup.png": (_two((icons.ducky, ()), (icons.ice_cube, ())), ()),
+    "mission_gravitybelt.png": (icons.belt, ()),
+    "mission_lotto.png": (icons.ticket, ()),
+    "mission_slotmachine.png": (icons.coin, (1.0, "G", UI["green"])),
+    "mission_trap.png": (icons.thunderbolt, (1.0,)),
+    "mission_die.png": (icons.bomb, ()),
+    "mission_tunnel.png": (icons.lock, (True,)),
+    "mission_dchallenge.png": (icons.calendar, ()),
+    "mission_withoutcoin.png": (_no(icons.cookie, ()), ()),
+    "mission_withoutitem.png": (_no(icons.toy_car, ()), ()),
+    "mission_upgrade.png": (_two((icons.sneaker, (UI["blue"], WHITE)), (icons.plus, ())), ()),
+    "mission_gadget.png": (icons.sneaker, (UI["orange"], WHITE)),
+    "mission_gadgetslot.png": (icons.plus, ()),
+    "mission_barley.png": (_char("barley"), ()),
+    "mission_unlockallchars.png": (_two((_char("rusko"), ()), (_char("dottie"), ())), ()),
 }
+for _who in ("mungo", "rusko", "pipkin", "hank", "dottie", "barley", "nimbo", "bobbin"):
+    MISSION_ICONS["mission_char_%s.png" % _who] = (_char(_who), ())
+for _key, _theme in (("pirate", "pirate"), ("stoneage", "stone_age"), ("egyptian", "egyptian"),
+                     ("foodfactory", "food_factory"), ("futuristic", "futuristic")):
+    MISSION_ICONS["mission_themedistance_%s.png" % _key] = (_stage(_theme, False), ())
+    MISSION_ICONS["mission_completetheme_%s.png" % _key] = (_stage(_theme, True), ())
 
 
 def frames():

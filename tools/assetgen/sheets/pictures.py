@@ -141,6 +141,10 @@ def _hand(ctx, x, y):
     toon(ctx, rrect(x - 30, y + 50, 64, 26, 6), UI["blue"], LW, gloss=0)
 
 
+def _spark(ctx, w, h):
+    glow(ctx, w / 2, h / 2, w / 2, WHITE, 1.0)
+
+
 CHECKPOINT_JPGS = (("Pirate", "pirate"), ("Stone_age", "stone_age"), ("Egypotion_Desert", "egyptian"),
                    ("food_factory", "food_factory"), ("Futuristic-city", "futuristic"))
 
@@ -157,6 +161,7 @@ def files():
         picture("user_interface/inventory_screen/selection_text.png", 768, 1024, _hint, "inventory"),
         picture("user_interface/shop_screen/boster_gadet_text.png", 768, 1024, _hint, "shop"),
     ]
+    out.append(picture("exploding_ring_spark.png", 32, 32, _spark))
     out += [picture("checkpoint/%s.jpg" % n, 460, 560, checkpoint_picture, t) for n, t in CHECKPOINT_JPGS]
     out += [picture("characters/cape_animation/superman_cape%04d.png" % k, 90, 100, _cape, k) for k in range(1, 11)]
     out += [picture("characters/jetpack_fire/jetpack_fire_%d.png" % k, 40, 70, _flame, k) for k in (1, 2)]
