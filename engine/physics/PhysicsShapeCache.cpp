@@ -4,41 +4,45 @@
 #include "engine/io/FileUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <strings.h>
 
 namespace eng {
 namespace {
 
-// "{x,y}" with optional spaces, as the shape tools write points.
+// "{x,y}" with optional spaces, as the shape tools write points. Read
+// without the C locale, which could expect a decimal comma.
 bool parsePoint(const std::string& text, Vec2& out)
 {
     const char* p = text.c_str();
-    while (*p == ' ')
+    const char* const stop = p + text.size();
+    auto skip = [&] {
+        while (p < stop && *p == ' ')
+            ++p;
+    };
+    auto expect = [&](char c) {
+        skip();
+        if (p == stop || *p != c)
+            return false;
         ++p;
-    if (*p++ != '{')
+        skip();
+        return true;
+    };
+    float x = 0, y = 0;
+    if (!expect('{'))
         return false;
-    char* end = nullptr;
-    const float x = std::strtof(p, &end);
-    if (end == p)
+    auto res = std::from_chars(p, stop, x);
+    if (res.ec != std::errc())
         return false;
-    p = end;
-    while (*p == ' ')
-        ++p;
-    if (*p++ != ',')
+    p = res.ptr;
+    if (!expect(','))
         return false;
-    const float y = std::strtof(p, &end);
-    if (end == p)
+    res = std::from_chars(p, stop, y);
+    if (res.ec != std::errc())
         return false;
-    p = end;
-    while (*p == ' ')
-        ++p;
-    if (*p++ != '}')
-        return false;
-    while (*p == ' ')
-        ++p;
-    if (*p || !std::isfinite(x) || !std::isfinite(y))
+    p = res.ptr;
+    if (!expect('}') || p != stop || !std::isfinite(x) || !std::isfinite(y))
         return false;
     out = Vec2(x, y);
     return true;

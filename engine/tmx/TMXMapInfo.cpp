@@ -5,7 +5,6 @@
 #include "engine/tmx/TMXLayerData.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -143,20 +142,28 @@ bool parseInt64(const char* s, long long& out)
     return res.ec == std::errc() && res.ptr == end;
 }
 
+// Numbers are read without the C locale's help: a decimal comma locale must
+// not change what a map says.
 bool parseDouble(const char* s, double& out)
 {
-    if (!*s)
+    const char* end = s + std::strlen(s);
+    if (s == end)
         return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s, &end);
-    return end && *end == '\0' && std::isfinite(out);
+    const auto res = std::from_chars(s, end, out);
+    return res.ec == std::errc() && res.ptr == end && std::isfinite(out);
 }
 
 float attrFloat(const pugi::xml_node& n, const char* name, float def)
 {
-    const float v = n.attribute(name).as_float(def);
-    return std::isfinite(v) ? v : def;
+    const char* s = n.attribute(name).as_string();
+    while (*s == ' ')
+        ++s;
+    const char* end = s + std::strlen(s);
+    while (end > s && end[-1] == ' ')
+        --end;
+    float v = 0;
+    const auto res = std::from_chars(s, end, v);
+    return res.ec == std::errc() && res.ptr == end && std::isfinite(v) ? v : def;
 }
 
 int hexDigit(char c)
@@ -234,7 +241,7 @@ private:
 
     bool loadXml(pugi::xml_document& doc, const char* text, std::size_t size, const char* what)
     {
-        const auto res = doc.load_buffer(text, size, pugi::parse_default, pugi::encoding_utf8);
+        const auto res = doc.load_buffer(text, size, pugi::parse_default, pugi::encoding_auto);
         if (!res)
             return fail("%s is not well-formed XML (%s at offset %ld)", what, res.description(),
                         static_cast<long>(res.offset));
@@ -616,15 +623,15 @@ private:
                 ++p;
             if (!*p)
                 break;
-            char* end = nullptr;
-            const float x = std::strtof(p, &end);
-            if (end == p || *end != ',')
+            float x = 0, y = 0;
+            const char* stop = p + std::strlen(p);
+            auto res = std::from_chars(p, stop, x);
+            if (res.ec != std::errc() || *res.ptr != ',')
                 return false;
-            p = end + 1;
-            const float y = std::strtof(p, &end);
-            if (end == p || !std::isfinite(x) || !std::isfinite(y))
+            res = std::from_chars(res.ptr + 1, stop, y);
+            if (res.ec != std::errc() || !std::isfinite(x) || !std::isfinite(y))
                 return false;
-            p = end;
+            p = res.ptr;
             out.emplace_back(x, y);
         }
         return true;
