@@ -132,7 +132,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
 {
     // The child may be freed once it leaves the list; keep it for the calls.
     Hold hold(child);
-    if (m_running) {
+    if (child->m_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -449,48 +449,57 @@ Rect Node::getBoundingBox() const
 
 // --- Life cycle -------------------------------------------------------------
 
-// Children are walked by index and held while called: a call-back may add or
-// remove nodes anywhere in the tree, the node being called included.
-#define FOR_EACH_CHILD_SAFELY(call)                                                                                    \
-    for (std::size_t i_ = 0; i_ < m_children.size(); ++i_) {                                                           \
-        Node* child_ = m_children[i_];                                                                                 \
-        Hold hold_(child_);                                                                                            \
-        child_->call;                                                                                                  \
-    }
+// The life-cycle calls walk a snapshot of the children: a call-back may add
+// or remove nodes anywhere in the tree, the node being called included. A
+// child removed meanwhile is skipped; one added meanwhile was already told
+// by addChild.
+template <class F> void Node::forEachChildSafely(F&& fn)
+{
+    if (m_children.empty())
+        return;
+    std::vector<RefPtr<Node>> snapshot(m_children.begin(), m_children.end());
+    for (const RefPtr<Node>& child : snapshot)
+        if (child->m_parent == this)
+            fn(child.get());
+}
 
 void Node::onEnter()
 {
     m_running = true;
-    FOR_EACH_CHILD_SAFELY(onEnter())
+    forEachChildSafely([](Node* c) {
+        if (!c->m_running)
+            c->onEnter();
+    });
     if (!m_userPaused)
         resumeActiveState();
 }
 
 void Node::onEnterTransitionDidFinish()
 {
-    FOR_EACH_CHILD_SAFELY(onEnterTransitionDidFinish())
+    forEachChildSafely([](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart()
 {
-    FOR_EACH_CHILD_SAFELY(onExitTransitionDidStart())
+    forEachChildSafely([](Node* c) { c->onExitTransitionDidStart(); });
 }
 
 void Node::onExit()
 {
     pauseActiveState();
     m_running = false;
-    FOR_EACH_CHILD_SAFELY(onExit())
+    forEachChildSafely([](Node* c) {
+        if (c->m_running)
+            c->onExit();
+    });
 }
 
 void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllSelectors();
-    FOR_EACH_CHILD_SAFELY(cleanup())
+    forEachChildSafely([](Node* c) { c->cleanup(); });
 }
-
-#undef FOR_EACH_CHILD_SAFELY
 
 void Node::pauseActiveState()
 {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -210,6 +211,7 @@ protected:
     const AffineTransform& getVisitWorldTransform() const { return m_worldTransform; }
 
 private:
+    template <class F> void forEachChildSafely(F&& fn);
     void pauseActiveState();
     void resumeActiveState();
     void insertChild(Node* child, int z);

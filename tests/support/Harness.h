@@ -41,7 +41,7 @@ struct HarnessOptions {
     Size framePixels{768, 1024};
     float dt = 1.0f / 60;
     // Asset roots; empty: the generated tree named by $MUNGO_ASSETS, if any.
-    std::vector<std::string> assetRoots;
+    std::vector<std::string> assetRoots = {};
 };
 
 class Harness {

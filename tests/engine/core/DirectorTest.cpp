@@ -2,6 +2,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/core/TransitionScene.h"
 #include "tests/support/Harness.h"
 
@@ -167,6 +168,9 @@ TEST_F(DirectorTest, FadeHandsOverOnceAndFreesTheOldScene)
     h.step();
     EXPECT_TRUE(d->isInTransition());
     // New touches are dropped while the scenes change.
+    h.touchDown({10, 10});
+    h.step();
+    EXPECT_EQ(d->getTouchDispatcher()->getActiveTouchCount(), 0u);
     h.stepSeconds(0.5f);
     h.step(2);
     EXPECT_FALSE(d->isInTransition());

@@ -117,6 +117,38 @@ TEST_F(NodeTest, NodeCanRemoveItselfDuringItsOwnUpdate)
     EXPECT_EQ(Node::getLiveNodeCount(), before);
 }
 
+// Removes a sibling when it enters, as a screen that replaces a placeholder does.
+class Replacer : public Node {
+public:
+    static Replacer* create() { return createAutoreleased<Replacer>(); }
+    void onEnter() override
+    {
+        Node::onEnter();
+        if (victim)
+            victim->removeFromParent();
+    }
+    Node* victim = nullptr;
+};
+
+TEST_F(NodeTest, EveryChildEntersWhenASiblingRemovesAnotherDuringOnEnter)
+{
+    Node* parent = Node::create();
+    Node* first = Node::create();
+    Replacer* replacer = Replacer::create();
+    Counter* last = Counter::create();
+    parent->addChild(first);
+    parent->addChild(replacer);
+    parent->addChild(last);
+    replacer->victim = first;
+    last->schedule(schedule_selector(Counter::tick));
+    scene->addChild(parent);
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+    EXPECT_TRUE(replacer->isRunning());
+    EXPECT_TRUE(last->isRunning());
+    h.step();
+    EXPECT_EQ(last->ticks, 1);
+}
+
 TEST_F(NodeTest, CleanupStopsTimersAndActions)
 {
     Counter* c = Counter::create();
