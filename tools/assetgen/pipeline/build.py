@@ -135,7 +135,11 @@ def install_fonts(out_dir):
         if parts:
             data = b"\n\n".join(parts)
             path = os.path.join(out_dir, dst)
-            if not (os.path.exists(path) and open(path, "rb").read() == data):
+            old = None
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    old = f.read()
+            if old != data:
                 imageio.write_atomic(path, data)
 
 
