@@ -151,8 +151,7 @@ float EaseSineInOut::curve(float t) const
 
 // ---- Elastic ----
 // The spring's phase is shifted by a quarter period so that it leaves (or
-// reaches) its rest position at the ends; t = 0 and t = 1 are returned as
-// they are so the action starts and ends exactly.
+// reaches) its rest position at the ends.
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period)
 {
@@ -167,8 +166,6 @@ bool EaseElasticIn::init(ActionInterval* action, float period)
 
 float EaseElasticIn::curve(float t) const
 {
-    if (t == 0.0f || t == 1.0f)
-        return t;
     const float u = t - 1.0f;
     return -std::exp2(10.0f * u) * std::sin((u - m_period / 4.0f) * 2.0f * Pi / m_period);
 }
@@ -186,8 +183,6 @@ bool EaseElasticOut::init(ActionInterval* action, float period)
 
 float EaseElasticOut::curve(float t) const
 {
-    if (t == 0.0f || t == 1.0f)
-        return t;
     return std::exp2(-10.0f * t) * std::sin((t - m_period / 4.0f) * 2.0f * Pi / m_period) + 1.0f;
 }
 
@@ -204,8 +199,6 @@ bool EaseElasticInOut::init(ActionInterval* action, float period)
 
 float EaseElasticInOut::curve(float t) const
 {
-    if (t == 0.0f || t == 1.0f)
-        return t;
     const float u = t * 2.0f - 1.0f;
     const float wave = std::sin((u - m_period / 4.0f) * 2.0f * Pi / m_period);
     return u < 0 ? -0.5f * std::exp2(10.0f * u) * wave : 0.5f * std::exp2(-10.0f * u) * wave + 1.0f;

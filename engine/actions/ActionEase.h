@@ -12,10 +12,16 @@ class ActionEase : public ActionInterval {
 public:
     ActionInterval* getInnerAction() const { return m_inner.get(); }
 
-    // Progress in, eased progress out. A reversed ease plays the same curve
-    // backwards around the reversed inner action, so that it retraces the
-    // original exactly.
-    float ease(float t) const { return m_mirrored ? 1.0f - curve(1.0f - t) : curve(t); }
+    // Progress in, eased progress out; 0 and 1 are kept exactly, so eased
+    // actions start and end on their values. A reversed ease plays the same
+    // curve backwards around the reversed inner action, so that it retraces
+    // the original exactly.
+    float ease(float t) const
+    {
+        if (t == 0.0f || t == 1.0f)
+            return t;
+        return m_mirrored ? 1.0f - curve(1.0f - t) : curve(t);
+    }
 
     void startWithTarget(Node* target) override;
     void stop() override;

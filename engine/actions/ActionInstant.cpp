@@ -1,6 +1,7 @@
 #include "engine/actions/ActionInstant.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Node.h"
 
 #include <utility>
 

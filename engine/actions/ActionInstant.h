@@ -5,7 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Node.h"
+#include "engine/core/Types.h"
 
 #include <functional>
 

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -276,6 +277,35 @@ TEST_F(Actions, ElasticEaseOutOvershootsAndSettlesOnTheEnd)
         EXPECT_EQ(n->getPositionX(), 100.0f);
     }
     EXPECT_EQ(EaseElasticOut::create(DelayTime::create(1))->getPeriod(), 0.3f);
+}
+
+TEST_F(Actions, EaseCurvesPassThroughTheirKnownPoints)
+{
+    auto inner = [] { return MoveBy::create(1.0f, {100, 0}); };
+    struct Point {
+        const char* name;
+        ActionEase* ease;
+        float t, expected;
+    };
+    const Point points[] = {
+        {"EaseIn 2", EaseIn::create(inner(), 2), 0.5f, 0.25f},
+        {"EaseOut 2", EaseOut::create(inner(), 2), 0.25f, 0.5f},
+        {"EaseInOut 3", EaseInOut::create(inner(), 3), 0.25f, 0.0625f},
+        {"EaseInOut 3 late", EaseInOut::create(inner(), 3), 0.75f, 0.9375f},
+        {"EaseSineIn", EaseSineIn::create(inner()), 1.0f / 3.0f, 1.0f - std::sqrt(3.0f) / 2.0f},
+        {"EaseSineOut", EaseSineOut::create(inner()), 1.0f / 3.0f, 0.5f},
+        {"EaseSineInOut", EaseSineInOut::create(inner()), 0.25f, 0.5f - std::sqrt(2.0f) / 4.0f},
+        {"EaseElasticIn ends", EaseElasticIn::create(inner()), 1.0f, 1.0f},
+        {"EaseElasticIn winds up", EaseElasticIn::create(inner(), 0.4f), 0.8f, -0.25f},
+        {"EaseElasticOut starts", EaseElasticOut::create(inner()), 0.0f, 0.0f},
+        {"EaseElasticInOut middle", EaseElasticInOut::create(inner()), 0.5f, 0.5f},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.name);
+        EXPECT_NEAR(p.ease->ease(p.t), p.expected, 1e-5f);
+        EXPECT_EQ(p.ease->ease(0), 0.0f);
+        EXPECT_EQ(p.ease->ease(1), 1.0f);
+    }
 }
 
 TEST_F(Actions, EasedSequenceSwingingBackRunsItsCallBackOnce)
