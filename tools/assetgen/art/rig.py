@@ -266,7 +266,7 @@ def run_pose(t):
 
 def ice_pose(t):
     s = math.sin(2 * math.pi * t)
-    return dict(leg_f=45 + 12 * s, leg_b=-40 + 12 * s, knee=0, arm_f=-130 + 35 * s, arm_b=130 - 35 * s, elbow=20 * s,
+    return dict(leg_f=45 + 12 * s, leg_b=-40 + 12 * s, knee=0, arm_f=130 - 35 * s, arm_b=-130 + 35 * s, elbow=20 * s,
                 tilt=-10 + 10 * s, dy=0, eyes="wide", mouth="o", phase=t, look=(0.0, -0.5))
 
 
@@ -281,20 +281,20 @@ def landing_pose(t):
     k = math.sin(math.pi * min(1.0, t * 1.6)) * (1 - t)
     squash = 1 - 0.32 * math.exp(-6 * t) * math.cos(7 * t)
     return dict(sy=squash, sx=2 - squash * 0.98, leg_f=30 * k + 10, leg_b=-30 * k - 10, knee=-30 * k,
-                arm_f=-70 * (1 - t) + 15, arm_b=70 * (1 - t) - 15, eyes="squint" if t < 0.3 else "open",
+                arm_f=80 * (1 - t) + 12, arm_b=-80 * (1 - t) - 12, eyes="squint" if t < 0.3 else "open",
                 mouth="open" if t < 0.3 else "smile")
 
 
 STANDING = dict(mouth="smile")
-FALLING = dict(arm_f=-150, arm_b=150, elbow=-20, leg_f=25, leg_b=-20, knee=20, eyes="wide", mouth="o", look=(0, -0.6))
-LADDER = dict(arm_f=-170, arm_b=170, elbow=10, leg_f=-20, leg_b=20, knee=-50, eyes="open", mouth="smile", look=(0, -0.5))
-SUPERMAN = dict(arm_f=-140, arm_b=60, elbow=0, leg_f=-55, leg_b=-65, knee=0, tilt=25, eyes="squint", mouth="grin",
+FALLING = dict(arm_f=150, arm_b=-150, elbow=20, leg_f=25, leg_b=-20, knee=20, eyes="wide", mouth="o", look=(0, -0.6))
+LADDER = dict(arm_f=165, arm_b=-165, elbow=-10, leg_f=-20, leg_b=20, knee=-50, eyes="open", mouth="smile", look=(0, -0.5))
+SUPERMAN = dict(arm_f=150, arm_b=-40, elbow=0, leg_f=-55, leg_b=-65, knee=0, tilt=25, eyes="squint", mouth="grin",
                 look=(0.8, -0.3))
 ANCHOR = dict(arm_f=0, arm_b=0, elbow=-10, leg_f=-30, leg_b=30, knee=-40, eyes="squint", mouth="grit", tilt=0,
               look=(0, 0.7))
-POGO = dict(arm_f=-70, arm_b=70, elbow=-60, leg_f=8, leg_b=-8, knee=0, eyes="open", mouth="grin", dy=-10)
-TOYCAR = dict(arm_f=-60, arm_b=-40, elbow=-30, leg_f=80, leg_b=80, knee=-70, eyes="open", mouth="grin", dy=-2)
-TRAP = dict(arm_f=-120, arm_b=120, elbow=30, leg_f=30, leg_b=-30, knee=30, eyes="dizzy", mouth="wavy")
+POGO = dict(arm_f=70, arm_b=-70, elbow=-60, leg_f=8, leg_b=-8, knee=0, eyes="open", mouth="grin", dy=-10)
+TOYCAR = dict(arm_f=70, arm_b=50, elbow=-30, leg_f=80, leg_b=80, knee=-70, eyes="open", mouth="grin", dy=-2)
+TRAP = dict(arm_f=125, arm_b=-125, elbow=-30, leg_f=30, leg_b=-30, knee=30, eyes="dizzy", mouth="wavy")
 
 
 def sparks(ctx, a, k, color=UI["yellow"]):

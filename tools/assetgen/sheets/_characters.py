@@ -13,7 +13,7 @@ ROSTER = {
     "nimbo": ("nimbo", "Hank", "running", 17, 9, 32, 8),
     "bobbin": ("bobbin", "Bobbin", "running", 9, 12, 20, 7),
 }
-# the trap stems name the character whose trap frames a sheet carries
+# the character each trap stem shows
 TRAP_OWNER = {"Mungo": "mungo", "Rusko": "rusko", "Hank": "hank", "Bobbin": "bobbin"}
 FALL_NAME = {"mungo": "_fall.png", "pipkin": "_fall.png", "barley": "_fall.png"}
 W, H = rig.FRAME_W, rig.FRAME_H
@@ -56,9 +56,10 @@ def sheet_frames(who):
         pose = dict(rig.TOYCAR)
         pose["dy"] = -2 - (i % 2) * 1.5
         add("toycar/normal/%s_toycar%04d.png" % (stem, i), pose, None, rig.car_front, t)
-    if TRAP_OWNER.get(trap_stem) == who:
-        for k in (1, 2):
-            out.append(frame("trap/normal/%s_trap%02d.png" % (trap_stem, k), W, H, _trap_draw, who, k))
+    # Characters that share another's trap frames carry them in their own sheet too (only their own
+    # sheet is loaded for a run), drawn as that character so every sheet shows the same picture.
+    for k in (1, 2):
+        out.append(frame("trap/normal/%s_trap%02d.png" % (trap_stem, k), W, H, _trap_draw, TRAP_OWNER[trap_stem], k))
     add("standing/normal/%s_standing.png" % stem, rig.STANDING)
     add("falling/normal/%s%s" % (stem, FALL_NAME.get(who, "_falling.png")), rig.FALLING)
     add("ladder/normal/Mungo_lader.png" if who == "mungo" else "ladder/normal/%s_ladder.png" % stem,

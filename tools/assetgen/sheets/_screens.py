@@ -13,7 +13,7 @@ def portrait(ctx, w, h, who):
     ctx.translate((w - rig.FRAME_W * k) / 2, (h - rig.FRAME_H * k) / 2)
     ctx.scale(k, k)
     pose = dict(rig.STANDING)
-    pose.update(arm_f=-140, elbow=-30, mouth="grin", look=(0.2, 0.1))
+    pose.update(arm_f=150, elbow=25, mouth="grin", look=(0.2, 0.1))
     rig.draw(ctx, rig.FRAME_W, rig.FRAME_H, who, pose)
     ctx.restore()
 

@@ -164,6 +164,8 @@ class TreeTest(unittest.TestCase):
                   "barley": ["pogostick/normal/barley_pogostic.png", "falling/normal/barley_fall.png"],
                   "rusko": ["running/normal/rusko_run0010.png", "trap/normal/Rusko_trap01.png"],
                   "hank": ["trap/normal/Hank_trap02.png", "falling/normal/hank_falling.png"],
+                  "dottie": ["trap/normal/Hank_trap01.png", "trap/normal/Hank_trap02.png"],
+                  "pipkin": ["trap/normal/Mungo_trap01.png", "falling/normal/pipkin_fall.png"],
                   "bobbin": ["superman/normal/bobbin_superman.png", "anchor/normal/bobbin_anchor.png",
                              "standing/normal/bobbin_standing.png", "trap/normal/Bobbin_trap01.png"]}
         for who, names in checks.items():
