@@ -478,10 +478,13 @@ Size Director::getVisibleSize() const
 
 Vec2 Director::getVisibleOrigin() const
 {
-    if (m_hasDesignSize && m_policy == ResolutionPolicy::NoBorder)
-        return Vec2((m_designSize.width - m_frameSize.width / m_scaleX) / 2,
-                    (m_designSize.height - m_frameSize.height / m_scaleY) / 2);
     return Vec2::Zero;
+}
+
+Rect Director::getFrameRectInPoints() const
+{
+    Size s(m_frameSize.width / m_scaleX, m_frameSize.height / m_scaleY);
+    return Rect((m_designSize.width - s.width) / 2, (m_designSize.height - s.height) / 2, s.width, s.height);
 }
 
 AffineTransform Director::getViewTransform() const

@@ -121,8 +121,14 @@ public:
     // frame under FixedWidth.
     const Size& getWinSize() const { return m_designSize; }
     Size getWinSizeInPixels() const { return m_designSize * m_contentScaleFactor; }
+    // The visible area the game lays out in: the window size, from (0, 0).
+    // Under NoBorder it stays the whole design size although the frame crops
+    // it on one axis; getFrameRectInPoints() says what the frame really shows.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
+    // The part of the design space the frame shows, in points: under NoBorder
+    // the centred, cropped rectangle; under ShowAll larger than the design size.
+    Rect getFrameRectInPoints() const;
     // Frame pixels per point.
     float getViewScale() const { return m_scaleX; }
     float getViewScaleX() const { return m_scaleX; }

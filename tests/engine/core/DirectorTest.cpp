@@ -236,7 +236,7 @@ struct PolicyCase {
     ResolutionPolicy policy;
     float fw, fh;
     Size visible;
-    Vec2 origin;
+    Vec2 cropOrigin; // of the part of the design space the frame shows
     float scale;
 };
 
@@ -250,8 +250,14 @@ TEST_P(ResolutionPolicies, VisibleAreaAndScale)
     d->setFrameSize(c.fw, c.fh);
     d->setDesignResolutionSize(768, 1024, c.policy);
     EXPECT_EQ(d->getVisibleSize(), c.visible);
-    EXPECT_NEAR(d->getVisibleOrigin().x, c.origin.x, 1e-3);
-    EXPECT_NEAR(d->getVisibleOrigin().y, c.origin.y, 1e-3);
+    EXPECT_EQ(d->getVisibleOrigin(), Vec2::Zero);
+    Rect shown = d->getFrameRectInPoints();
+    if (c.policy == ResolutionPolicy::NoBorder) {
+        EXPECT_NEAR(shown.origin.x, c.cropOrigin.x, 1e-3);
+        EXPECT_NEAR(shown.origin.y, c.cropOrigin.y, 1e-3);
+        EXPECT_NEAR(shown.getMaxX(), c.visible.width - c.cropOrigin.x, 1e-3);
+        EXPECT_NEAR(shown.getMaxY(), c.visible.height - c.cropOrigin.y, 1e-3);
+    }
     EXPECT_FLOAT_EQ(d->getViewScaleX(), c.scale);
     EXPECT_FLOAT_EQ(d->getViewScaleY(), c.scale);
     EXPECT_EQ(d->getWinSize(), c.visible);
@@ -291,6 +297,29 @@ TEST_F(DirectorTest, FrameResizeKeepsThePolicy)
     EXPECT_EQ(d->getVisibleSize(), Size(768, 1366));
     d->setFrameSize(768, 1024);
     EXPECT_EQ(d->getVisibleSize(), Size(768, 1024));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DirectorTest, PushedFadeLeavesTheCoveredSceneIntactForThePop)
+{
+    d->runWithScene(TracedScene::create("A"));
+    h.step();
+    d->pushScene(TransitionFade::create(0.25f, TracedScene::create("B")));
+    h.stepSeconds(0.5f);
+    ASSERT_EQ(d->getRunningScene()->getName(), "B");
+    EXPECT_EQ(d->getSceneStackSize(), 2u);
+    auto events = takeEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "A:cleanup"), 0);
+    d->popScene();
+    h.step();
+    Scene* a = d->getRunningScene();
+    ASSERT_EQ(a->getName(), "A");
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_EQ(takeEvents("willPop"), (std::vector<std::string>{"A:willPop"}));
 }
 
 } // namespace
