@@ -70,7 +70,11 @@ void TableView::updateContentSize()
     const float extent = m_cellPositions.empty() ? 0 : m_cellPositions.back();
     const Size size =
         m_direction == Direction::Horizontal ? Size(extent, m_viewSize.height) : Size(m_viewSize.width, extent);
+    // The resize may move the container; the cells follow once the offset is final.
+    const bool wasUpdating = m_updating;
+    m_updating = true;
     ScrollView::setContentSize(size);
+    m_updating = wasUpdating;
     if (m_oldDirection != m_direction) {
         // A new table starts at its first cell.
         if (m_direction == Direction::Horizontal)
@@ -328,11 +332,11 @@ void TableView::ccTouchEnded(Touch* touch, Event* event)
         RefPtr<TableView> keep(this); // the delegate may remove the table
         RefPtr<TableViewCell> cell(m_touchedCell);
         m_touchedCell = nullptr;
-        Rect box = cell->getBoundingBox();
-        box.origin = m_container->convertToWorldSpace(box.origin);
+        // A release inside the view is a tap on the cell the touch began on
+        // (drags have cleared it by now).
         if (m_tableDelegate) {
             m_tableDelegate->tableCellUnhighlight(this, cell.get());
-            if (box.containsPoint(touch->getLocation()) && getViewRect().containsPoint(touch->getLocation()))
+            if (getViewRect().containsPoint(touch->getLocation()))
                 m_tableDelegate->tableCellTouched(this, cell.get());
         }
     }
