@@ -323,3 +323,47 @@ TEST_F(DirectorTest, PushedFadeLeavesTheCoveredSceneIntactForThePop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DirectorTest, ASceneChangeDuringAFadeLeavesNothingOnStage)
+{
+    d->runWithScene(TracedScene::create("A"));
+    h.step();
+    d->replaceScene(TransitionFade::create(1.0f, TracedScene::create("B")));
+    h.step(10);
+    takeEvents();
+    d->replaceScene(TracedScene::create("C"));
+    h.step();
+    EXPECT_EQ(d->getRunningScene()->getName(), "C");
+    auto events = takeEvents();
+    for (const char* name : {"A", "B"}) {
+        std::string n = name;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":exit"), 1) << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":freed"), 1) << n;
+    }
+    EXPECT_TRUE(d->getTouchDispatcher()->isDispatchEvents());
+    h.step(70); // the fade's timer is gone with it
+    EXPECT_EQ(d->getRunningScene()->getName(), "C");
+}
+
+TEST_F(DirectorTest, PopToRootLeavesOnlyTheRoot)
+{
+    d->runWithScene(TracedScene::create("A"));
+    h.step();
+    d->pushScene(TracedScene::create("B"));
+    h.step();
+    d->pushScene(TracedScene::create("C"));
+    h.step();
+    takeEvents();
+    d->popToRootScene();
+    h.step();
+    EXPECT_EQ(d->getSceneStackSize(), 1u);
+    EXPECT_EQ(d->getRunningScene()->getName(), "A");
+    auto events = takeEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "B:freed"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "C:freed"), 1);
+    EXPECT_EQ(events.back(), "A:willPop");
+}
+
+} // namespace
