@@ -40,11 +40,13 @@ public:
     static std::string normalizePath(const std::string& path);
 
     // The full path of the first existing file for a resource name, or empty.
-    // A full path inside an asset root or the writable directory is returned
-    // as it stands when the file exists.
+    // A full path inside an asset root or the writable directory is returned,
+    // normalised, when the file exists.
     std::string fullPathForFilename(const std::string& name) const;
     // Resolves `name` relative to the directory of `relativeToFile` (TMX
-    // tilesets and images); refused when the result leaves the asset roots.
+    // tilesets and images); refused (empty, logged) when the result leaves the
+    // asset roots. Whether the file exists is the caller's next question. With
+    // a resource name as the base the result is again a resource name.
     std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeToFile) const;
 
     // Found resources are remembered until the roots or search paths change.
