@@ -264,6 +264,7 @@ def check_tmx_render(root, pool):
 def check_tmx_content(root):
     problems = []
     used = set()
+    grids = {}
     for res_set, tile_px in RESOURCE_SETS.items():
         tmx_dir = os.path.join(root, res_set, "TmxFiles")
         for path in files_under(tmx_dir, ".tmx"):
@@ -297,11 +298,35 @@ def check_tmx_content(root):
                     problems.append(f"{rel}: layer {name} mixes item places with platforms")
                 used |= words
             grid = cell_words(width, height, props, layers)
+            if res_set == "xhdpi":
+                grids[os.path.basename(path)[:-len(".tmx")]] = grid
             problems += [f"{rel}: {p}" for p in fall_through_problems(grid)]
             problems += [f"{rel}: {p}" for p in shaft_problems(grid)]
+    problems += variety_problems(grids)
     missing = [w for w in TILE_WORDS if w not in used]
     if missing:
         problems.append("no block uses " + ", ".join(missing))
+    return problems
+
+
+def variety_problems(grids, minimum=0.2):
+    """Variants of one block must not be near copies: of the cells that hold a
+    platform in either of two equal-sized variants, at least `minimum` differ."""
+    problems = []
+    by_name = {}
+    for name, grid in grids.items():
+        stem = name.rsplit("_", 1)[0]
+        by_name.setdefault(stem, []).append((name, grid))
+    for stem, variants in by_name.items():
+        for i, (name_a, a) in enumerate(variants):
+            for name_b, b in variants[i + 1:]:
+                if len(a) != len(b):
+                    continue
+                cells = [(ca, cb) for ra, rb in zip(a, b) for ca, cb in zip(ra, rb)
+                         if (ca not in (None,) + ITEM_WORDS) or (cb not in (None,) + ITEM_WORDS)]
+                differ = sum(1 for ca, cb in cells if ca != cb)
+                if cells and differ / len(cells) < minimum:
+                    problems.append(f"{name_a} and {name_b} differ in only {differ} of {len(cells)} platform cells")
     return problems
 
 
@@ -378,7 +403,11 @@ def check_data(root):
         if not os.path.exists(path):
             problems.append(f"Common/{rel} is missing")
             return None
-        return load_plist(path)
+        try:
+            return load_plist(path)
+        except Exception as e:  # noqa: BLE001 - reported here and by the parse check
+            problems.append(f"Common/{rel}: {e}")
+            return None
 
     prices = load("CheckPoints.plist")
     if prices is not None:
@@ -556,14 +585,15 @@ def read_wav(path):
 
 
 def loop_seam_problems(samples, rate):
-    """The jump from the last sample to the first must look like any other step,
-    and the loudness must carry on across the seam."""
-    steps = np.abs(np.diff(samples))
+    """The step from the last sample to the first must look like the steps
+    around it, and the loudness must carry on across the seam."""
+    window = int(0.02 * rate)
+    around = np.concatenate([samples[-window:], samples[:window]])
+    local = np.max(np.abs(np.diff(around[:window]))), np.max(np.abs(np.diff(around[window:])))
     seam = abs(samples[0] - samples[-1])
-    typical = np.percentile(steps, 99.5)
     problems = []
-    if seam > max(typical, 0.02):
-        problems.append(f"loop seam jumps by {seam:.3f} (99.5% of steps are below {typical:.3f})")
+    if seam > max(min(local), 0.02):
+        problems.append(f"loop seam jumps by {seam:.3f}; the steps beside it stay below {min(local):.3f}")
     window = int(0.05 * rate)
     head = np.sqrt(np.mean(samples[:window] ** 2))
     tail = np.sqrt(np.mean(samples[-window:] ** 2))

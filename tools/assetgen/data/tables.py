@@ -9,8 +9,8 @@
 
 # Block name -> number of variant files. Must match levels/blocks/<name>.txt.
 BLOCKS = {
-    "Plain": 4, "Ice": 3, "Mud": 3, "Blocker": 3, "Ghost": 3, "Wafer": 3,
-    "Crack": 3, "Belt": 3, "Ladder": 3, "Tunnel": 3, "Mover": 3, "Mixed": 4,
+    "Plain": 6, "Ice": 4, "Mud": 4, "Blocker": 4, "Ghost": 4, "Wafer": 4,
+    "Crack": 4, "Belt": 4, "Ladder": 4, "Tunnel": 4, "Mover": 4, "Mixed": 4,
 }
 
 # Arcade: ten checkpoints of 1000 m; checkpoint k introduces the kind shown in

@@ -229,12 +229,23 @@ def build(out_dir, designs=None, legend=None):
         platforms_dir = os.path.join(out_dir, res_set, "objects", "platforms")
         os.makedirs(tmx_dir, exist_ok=True)
         os.makedirs(platforms_dir, exist_ok=True)
+        wanted = {f"{name}_{number}.tmx" for name, variants in designs.items() for number in variants}
+        for old in os.listdir(tmx_dir):
+            if old.endswith(".tmx") and old not in wanted:
+                os.remove(os.path.join(tmx_dir, old))  # a block that left the designs
         surface = tileset.draw_tileset(tile_px)
         for target in (platforms_dir, tmx_dir):
             surface.write_to_png(os.path.join(target, TILESET_IMAGE))
         for name, variants in designs.items():
             for number, rows in variants.items():
                 path = os.path.join(tmx_dir, f"{name}_{number}.tmx")
-                with open(path, "w", encoding="utf-8", newline="\n") as f:
-                    f.write(to_tmx(rows, legend, tile_px))
+                text = to_tmx(rows, legend, tile_px).encode("utf-8")
+                try:
+                    with open(path, "rb") as f:
+                        if f.read() == text:
+                            continue
+                except OSError:
+                    pass
+                with open(path, "wb") as f:
+                    f.write(text)
     return {name: len(variants) for name, variants in designs.items()}
