@@ -396,11 +396,9 @@ bool UserDefault::flush()
     AtomicFile::Options options;
     options.backupPath = getBackupPath();
     options.durable = m_durable;
-    if (!AtomicFile::write(m_path, serialize(m_entries), options, crash)) {
-        if (crash.at == AtomicFile::Step::None)
-            log("UserDefault: could not flush %s; the values stay pending", m_path.c_str());
+    // On failure the writer has logged the reason; the values stay pending.
+    if (!AtomicFile::write(m_path, serialize(m_entries), options, crash))
         return false;
-    }
     m_dirty = false;
     return true;
 }

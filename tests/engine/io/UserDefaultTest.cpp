@@ -245,3 +245,17 @@ TEST_F(UserDefaultTest, WithoutAUsableCopyTheStoreSaysSoAndStartsFromDefaults)
         }
     }
 }
+
+TEST_F(UserDefaultTest, AFailedFlushSaysWhyAndKeepsTheValuesPending)
+{
+    iotest::writeFile(dir / "blocker", "a file where the directory should be");
+    UserDefault store;
+    store.open(dir / "blocker/UserDefault.xml");
+    store.setIntegerForKey("GCoins", 3);
+    LogCapture log;
+    EXPECT_FALSE(store.flush());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("blocker/UserDefault.xml"));
+    EXPECT_TRUE(store.isDirty());
+    EXPECT_EQ(store.getIntegerForKey("GCoins"), 3);
+}
