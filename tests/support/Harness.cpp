@@ -8,6 +8,7 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/SdlRenderer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,11 @@ Harness::Harness(HarnessOptions options) : m_options(std::move(options))
     device.diagonalInches = m_options.diagonalInches;
     device.screenPixels = m_options.framePixels;
     Director::getInstance()->setFrameSize(m_options.framePixels.width, m_options.framePixels.height);
+    if (m_options.render) {
+        m_renderer = SdlRenderer::createOffscreen(static_cast<int>(m_options.framePixels.width),
+                                                  static_cast<int>(m_options.framePixels.height));
+        Director::getInstance()->setRenderer(m_renderer.get());
+    }
 
     if (m_options.app) {
         Application::getInstance().setDelegate(m_options.app);
@@ -73,6 +79,7 @@ Harness::~Harness()
     Director::getInstance()->reset();
     Application::getInstance().reset();
     AutoreleasePool::current().drain();
+    m_renderer.reset();
     Clock::clearFixed();
     DeviceInfo::current() = DeviceInfo();
     auto& files = FileUtils::getInstance();
@@ -216,6 +223,16 @@ Vec2 Harness::worldCenter(const Node* node)
 {
     const Size& s = node->getContentSize();
     return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+PixelImage Harness::frameImage() const
+{
+    return m_renderer ? m_renderer->readFrame() : PixelImage();
+}
+
+bool Harness::screenshot(const std::string& path) const
+{
+    return m_renderer && m_renderer->saveScreenshot(path);
 }
 
 UserDefault& Harness::profile() const

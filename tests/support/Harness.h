@@ -17,11 +17,14 @@
 #include "engine/core/Scene.h"
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
 
+class SdlRenderer;
+struct PixelImage;
 class UserDefault;
 
 namespace test {
@@ -42,6 +45,9 @@ struct HarnessOptions {
     float dt = 1.0f / 60;
     // Asset roots; empty: the generated tree named by $MUNGO_ASSETS, if any.
     std::vector<std::string> assetRoots = {};
+    // Draw every frame into an off-screen surface of the frame size
+    // (screenshots, pixel checks). Off: nothing is drawn.
+    bool render = false;
 };
 
 class Harness {
@@ -121,6 +127,13 @@ public:
     // The temporary writable directory, ending with '/'.
     const std::string& writableDir() const { return m_dir; }
 
+    // --- Pictures (with options.render) ----------------------------------------
+    // The last frame drawn; empty without rendering.
+    PixelImage frameImage() const;
+    // Writes the last frame drawn as a PNG file; false without rendering.
+    bool screenshot(const std::string& path) const;
+    SdlRenderer* renderer() const { return m_renderer.get(); }
+
     Director& director() const { return *Director::getInstance(); }
     const HarnessOptions& options() const { return m_options; }
 
@@ -139,6 +152,7 @@ private:
     }
 
     HarnessOptions m_options;
+    std::unique_ptr<SdlRenderer> m_renderer;
     std::string m_dir;
     bool m_launched = false;
 };

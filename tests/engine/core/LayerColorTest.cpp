@@ -2,6 +2,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,21 @@ TEST(LayerColor, DrawsItsRectangleInWorldPointsWithCascadedOpacity)
     EXPECT_EQ(r.vertices[3].pos, Vec2(155, 246));
     EXPECT_EQ(r.vertices[0].color, Color4B(10, 20, 30, 128));
     h.director().setRenderer(nullptr);
+}
+
+TEST(LayerColor, ShowsInARenderedFrameWhereTheScreenFitPutsIt)
+{
+    test::Harness h({.framePixels = {384, 512}, .render = true});
+    h.director().setDesignResolutionSize(768, 1024, ResolutionPolicy::NoBorder);
+    Scene* s = Scene::create();
+    // The lower-left quarter of the design space, in red.
+    s->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 384, 512));
+    h.director().runWithScene(s);
+    h.step();
+    PixelImage img = h.frameImage();
+    ASSERT_EQ(img.width, 384);
+    EXPECT_EQ(img.at(10, 500), Color4B(255, 0, 0, 255)); // bottom left (rows run top down)
+    EXPECT_EQ(img.at(300, 100), Color4B(0, 0, 0, 255));  // top right stays the clear colour
 }
 
 } // namespace
