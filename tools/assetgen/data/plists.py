@@ -223,6 +223,9 @@ def write_all(out_dir):
     write_plist(out_dir, f"{c}/DailyChallengeSpawning.plist", daily_challenge_spawning())
     write_plist(out_dir, f"{c}/MOXPhysicsPlatforms.plist", physics_shapes())
     write_plist(out_dir, f"{c}/ExplodingRing.plist", exploding_ring())
+    # The particle file carries its picture, and names it too for readers that
+    # look for the file first.
+    write_if_changed(os.path.join(out_dir, c, "exploding_ring_spark.png"), _particle_png())
     for lang in missions_text.LANGUAGES:
         write_plist(out_dir, f"{c}/Localization/mungo_{lang}/MissionsData.plist",
                     missions.build(missions_text.table(lang)))

@@ -136,12 +136,25 @@ def _draw_slab_kind(cr, s, kind, pos):
         cr.line_to(s * 0.7, top + s * 0.16)
         cr.stroke()
     elif kind == "sand":
+        # a wet, lumpy top with bubbles and a shine: mud, not earth
         cr.set_source_rgb(*accent)
-        cr.rectangle(-s, top - 1, 3 * s, (bottom - top) * 0.3)
+        cr.move_to(-s, top + s * 0.1)
+        for i in range(7):
+            cr.curve_to(i * s * 0.18 - s * 0.1, top - s * 0.02, i * s * 0.18, top + s * 0.14,
+                        i * s * 0.18 + s * 0.09, top + s * 0.08)
+        cr.line_to(2 * s, top - 1)
+        cr.line_to(-s, top - 1)
+        cr.close_path()
         cr.fill()
-        cr.set_source_rgb(0.45, 0.28, 0.14)
-        for fx, fy, fr in ((0.3, 0.5, 0.05), (0.7, 0.6, 0.04), (0.52, 0.44, 0.03)):
+        for fx, fy, fr in ((0.3, 0.52, 0.055), (0.7, 0.6, 0.045), (0.55, 0.45, 0.03)):
             cr.arc(fx * s, fy * s, s * fr, 0, 2 * math.pi)
+            cr.set_source_rgb(0.45, 0.28, 0.14)
+            cr.fill_preserve()
+            cr.set_source_rgb(*INK)
+            cr.set_line_width(max(1.0, s * 0.015))
+            cr.stroke()
+            cr.arc((fx - fr * 0.35) * s, (fy - fr * 0.35) * s, s * fr * 0.3, 0, 2 * math.pi)
+            cr.set_source_rgba(1, 1, 1, 0.6)
             cr.fill()
     elif kind == "disappear":
         cr.set_source_rgb(*INK)
@@ -199,6 +212,16 @@ def _draw_slab_kind(cr, s, kind, pos):
         cr.set_dash([s * 0.08, s * 0.05])
     _outline(cr, s)
     cr.set_dash([])
+    if kind == "sand" and pos != "left":
+        # drips of mud under the slab
+        cr.new_path()
+        for fx, length in ((0.25, 0.12), (0.62, 0.08)):
+            cr.move_to((fx - 0.06) * s, bottom - 2)
+            cr.curve_to((fx - 0.05) * s, bottom + length * s, (fx + 0.05) * s, bottom + length * s,
+                        (fx + 0.06) * s, bottom - 2)
+        cr.set_source_rgb(*body)
+        cr.fill_preserve()
+        _outline(cr, s, 0.03)
     if kind == "ice" and pos != "right":
         # icicles hanging under the slab
         cr.new_path()
