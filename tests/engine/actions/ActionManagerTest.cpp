@@ -3,10 +3,12 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -297,4 +299,114 @@ TEST_F(ActionManagerTest, SteppingAllocatesNothing)
     t_countAllocations = false;
     EXPECT_EQ(t_allocations, 0);
     EXPECT_GT(calls, 50 * 5);
+}
+
+// Call-backs that stop, start, pause and remove things at random, on their own
+// node and on others, while nodes are dropped by everything but the manager:
+// the sanitizers and the final node count catch any slip in the bookkeeping.
+TEST_F(ActionManagerTest, RandomChangesFromInsideCallBacksKeepTheBookkeepingSound)
+{
+    const long baseline = Node::getLiveNodeCount();
+    Random48 random(20261223);
+    auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random.lrand48() % long(n)); };
+    std::vector<RefPtr<Node>> nodes;
+    {
+        AutoreleasePool pool;
+        for (int i = 0; i < 40; ++i) {
+            Node* parent = i % 5 == 4 ? nodes.back().get() : m_root.get();
+            Node* n = Node::create();
+            parent->addChild(n);
+            nodes.emplace_back(n);
+        }
+    }
+
+    std::function<FiniteTimeAction*()> randomAction;
+    auto mutate = [&] {
+        if (nodes.empty())
+            return;
+        Node* n = nodes[pick(nodes.size())];
+        switch (pick(9)) {
+        case 0:
+            n->stopAllActions();
+            break;
+        case 1:
+            n->stopActionByTag(int(pick(3)));
+            break;
+        case 2:
+            n->removeFromParentAndCleanup(true);
+            break;
+        case 3:
+            n->removeFromParentAndCleanup(false);
+            break;
+        case 4:
+            n->pauseSchedulerAndActionsRecursive();
+            break;
+        case 5:
+            n->resumeSchedulerAndActionsRecursive();
+            break;
+        case 6:
+            if (!n->getParent())
+                m_root->addChild(n);
+            break;
+        case 7:
+            nodes.erase(nodes.begin() + std::ptrdiff_t(pick(nodes.size())));
+            break; // drop our reference
+        default:
+            n->runAction(randomAction());
+            break;
+        }
+    };
+    randomAction = [&]() -> FiniteTimeAction* {
+        FiniteTimeAction* a = nullptr;
+        switch (pick(6)) {
+        case 0:
+            a = MoveBy::create(0.1f * float(pick(4)), {1, 1});
+            break;
+        case 1:
+            a = Sequence::create(DelayTime::create(0.05f * float(pick(3))), CallFunc::create(mutate), nullptr);
+            break;
+        case 2:
+            a = Spawn::create(FadeOut::create(0.1f), CallFunc::create(mutate), RotateBy::create(0.2f, 5), nullptr);
+            break;
+        case 3:
+            a = Repeat::create(Sequence::create(CallFunc::create(mutate), DelayTime::create(0.03f), nullptr), 3);
+            break;
+        case 4:
+            a = Sequence::create(ScaleTo::create(0.05f, 2), RemoveSelf::create(pick(2) == 0), nullptr);
+            break;
+        default:
+            a = Sequence::create(CallFunc::create(mutate), CallFunc::create(mutate), nullptr);
+            break;
+        }
+        a->setTag(int(pick(3)));
+        return a;
+    };
+
+    for (int frame = 0; frame < 400; ++frame) {
+        {
+            AutoreleasePool pool;
+            for (int k = 0; k < 3 && !nodes.empty(); ++k)
+                nodes[pick(nodes.size())]->runAction(randomAction());
+            if (frame % 7 == 0)
+                nodes[0]->runAction(RepeatForever::create(
+                    Sequence::create(CallFunc::create(mutate), DelayTime::create(0.02f), nullptr)));
+            step(1.0f / 60.0f);
+        }
+        // The manager's pause follows the node's state: off the tree or paused.
+        for (const auto& n : nodes)
+            if (n->getNumberOfRunningActions() > 0) {
+                ASSERT_EQ(manager().isTargetPaused(n), !n->isRunning() || n->isSchedulerAndActionsPaused());
+            }
+        if (nodes.size() < 10) {
+            AutoreleasePool pool;
+            Node* n = Node::create();
+            m_root->addChild(n);
+            nodes.emplace_back(n);
+        }
+    }
+    EXPECT_GT(manager().getNumberOfTargets(), 0u);
+    nodes.clear();
+    m_root->removeAllChildrenWithCleanup(true);
+    Director::getInstance()->reset();
+    EXPECT_EQ(Node::getLiveNodeCount(), baseline); // the root alone
 }
