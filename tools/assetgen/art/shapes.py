@@ -38,7 +38,7 @@ def circle(cx, cy, r):
 
 
 def poly(points, smooth=0.0):
-    """A closed polygon; smooth > 0 rounds the corners with curves through the edge midpoints."""
+    """A closed polygon; smooth in (0, 1] rounds every corner over that share of its half-edges."""
     def path(ctx):
         n = len(points)
         if smooth <= 0:
@@ -47,15 +47,17 @@ def poly(points, smooth=0.0):
                 ctx.line_to(*p)
             ctx.close_path()
             return
-        mids = [((points[i][0] + points[(i + 1) % n][0]) / 2, (points[i][1] + points[(i + 1) % n][1]) / 2)
-                for i in range(n)]
-        ctx.move_to(*mids[-1])
+        r = min(1.0, smooth) * 0.5
         for i in range(n):
-            p, m = points[i], mids[i]
-            a = mids[i - 1]
-            c1 = (a[0] + (p[0] - a[0]) * smooth, a[1] + (p[1] - a[1]) * smooth)
-            c2 = (m[0] + (p[0] - m[0]) * smooth, m[1] + (p[1] - m[1]) * smooth)
-            ctx.curve_to(c1[0], c1[1], c2[0], c2[1], m[0], m[1])
+            prev, p, nxt = points[i - 1], points[i], points[(i + 1) % n]
+            a = (p[0] + (prev[0] - p[0]) * r, p[1] + (prev[1] - p[1]) * r)
+            b = (p[0] + (nxt[0] - p[0]) * r, p[1] + (nxt[1] - p[1]) * r)
+            if i == 0:
+                ctx.move_to(*a)
+            else:
+                ctx.line_to(*a)
+            ctx.curve_to(a[0] + (p[0] - a[0]) * 0.66, a[1] + (p[1] - a[1]) * 0.66,
+                         b[0] + (p[0] - b[0]) * 0.66, b[1] + (p[1] - b[1]) * 0.66, b[0], b[1])
         ctx.close_path()
     return path
 
