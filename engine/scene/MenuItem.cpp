@@ -1,8 +1,11 @@
 #include "engine/scene/MenuItem.h"
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace eng {
 
@@ -210,15 +213,28 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
     return item;
 }
 
+namespace {
+// An image file, or else a sprite frame of that name; none (logged) when neither exists.
+Sprite* spriteForImage(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    if (!FileUtils::getInstance().fullPathForFilename(name).empty())
+        return Sprite::create(name);
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance().findSpriteFrame(name))
+        return Sprite::createWithSpriteFrame(frame);
+    log("MenuItemImage: no image file or sprite frame '%s'", name.c_str());
+    return nullptr;
+}
+} // namespace
+
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,
                                   const std::string& disabledFile, Ref* target, SEL_MenuHandler selector)
 {
-    Sprite* normal = Sprite::create(normalFile);
+    Sprite* normal = spriteForImage(normalFile);
     if (!normal)
         return false;
-    Sprite* sel = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);
-    Sprite* dis = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
-    return initWithNormalSprite(normal, sel, dis, target, selector);
+    return initWithNormalSprite(normal, spriteForImage(selectedFile), spriteForImage(disabledFile), target, selector);
 }
 
 // --- MenuItemLabel ----------------------------------------------------------

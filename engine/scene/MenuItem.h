@@ -81,7 +81,8 @@ protected:
     RefPtr<Node> m_normal, m_selectedImage, m_disabled;
 };
 
-// A sprite item made from image files; none when the normal image cannot be loaded.
+// A sprite item made from image files, or sprite frames of those names when
+// no such file exists; none when the normal image cannot be found.
 class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,

@@ -132,3 +132,21 @@ TEST_F(SceneFixture, AlignItemsVerticallyStacksFromTheTop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneFixture, ImageItemTakesAFileOrElseASpriteFrame)
+{
+    writePng("ui/play.png", 30, 20);
+    RefPtr<Texture2D> tex = blankTexture(64, 64);
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(tex, Rect(0, 0, 30, 20)),
+                                                   "play_pressed.png");
+    MenuItemImage* item = MenuItemImage::create("ui/play.png", "play_pressed.png");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(30, 20));
+    ASSERT_NE(item->getSelectedImage(), nullptr);
+    EXPECT_EQ(static_cast<Sprite*>(item->getSelectedImage())->getTexture(), tex.get());
+    EXPECT_EQ(MenuItemImage::create("ui/none.png", "play_pressed.png"), nullptr);
+}
+
+} // namespace
