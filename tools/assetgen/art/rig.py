@@ -227,10 +227,15 @@ def draw(ctx, w, h, name, pose_in=None, props_behind=None, props_front=None):
     back_col["shoe"] = darker(c["shoe"], 0.82)
     _arm(ctx, back_col, (cx - rx * 0.78, sh_y), arm_len, pose["arm_b"], pose["elbow"], limbw)
     _leg(ctx, back_col, (cx - rx * 0.38, hip_y), leg_len + 4, pose["leg_b"], pose["knee"], limbw + 1)
+    scarf_y = cy + ry * 0.12
     if c.get("scarf"):
         wave = math.sin(pose["phase"] * 2 * math.pi)
-        toon(ctx, poly([(cx - 6, sh_y - 6), (cx - rx - 18, sh_y - 10 + wave * 4), (cx - rx - 22, sh_y - 2 + wave * 5),
-                        (cx - rx - 4, sh_y + 2)], 0.4), c["scarf"], LW * 0.8, gloss=0)
+        for k, dy in ((0, -1), (1, 5)):
+            w2 = wave * (4 if k == 0 else -3)
+            toon(ctx, poly([(cx - rx * 0.6, scarf_y - 4 + dy * 0.5), (cx - rx - 10, scarf_y - 6 + dy + w2),
+                            (cx - rx - 24, scarf_y - 2 + dy + w2 * 1.6), (cx - rx - 20, scarf_y + 5 + dy + w2 * 1.4),
+                            (cx - rx - 8, scarf_y + 3 + dy + w2), (cx - rx * 0.6, scarf_y + 4 + dy * 0.5)], 0.5),
+                 darker(c["scarf"], 0.9) if k else c["scarf"], LW * 0.8, gloss=0)
     _leg(ctx, c, (cx + rx * 0.38, hip_y), leg_len + 4, pose["leg_f"], pose["knee"], limbw + 1)
     body_col = pose["tint"] or c["body"]
     toon(ctx, _body_path(c["shape"], rx, ry, cx, cy), body_col)
@@ -240,7 +245,9 @@ def draw(ctx, w, h, name, pose_in=None, props_behind=None, props_front=None):
         for dx, dy in ((-0.6, -0.35), (0.55, -0.55), (-0.75, 0.3), (0.75, 0.25), (-0.2, -0.8)):
             flat(ctx, circle(cx + dx * rx, cy + dy * ry, rx * 0.1), WHITE, 0.85)
     if c.get("scarf"):
-        toon(ctx, rrect(cx - rx * 0.85, sh_y - 7, rx * 1.7, 8, 4), c["scarf"], LW * 0.8, gloss=0)
+        toon(ctx, rrect(cx - rx * 0.92, scarf_y - 5, rx * 1.84, 10, 5), c["scarf"], LW * 0.8, gloss=0)
+        for i in range(3):
+            flat(ctx, rrect(cx - rx * 0.6 + i * rx * 0.5, scarf_y - 5, rx * 0.18, 10, 2), UI["red"], 0.8)
     ex, ey = cx + rx * 0.18, cy - ry * 0.38
     er = min(rx, ry) * 0.36
     _eyes(ctx, pose["eyes"], ex, ey, er, pose["look"])

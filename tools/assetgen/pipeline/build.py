@@ -216,6 +216,10 @@ def build(out_dir, modules, jobs=None, force=False, with_data=True):
         done = pool.imap_unordered(build_job, [j for j, _ in todo])
         digests = {"%s:%s" % (j[0], j[1]): d for j, d in todo}
         for key, written, names in done:
+            # drop what this job wrote last time and no longer writes
+            for old in (state.get(key) or {}).get("written", []):
+                if old not in written and os.path.exists(os.path.join(out_dir, old)):
+                    os.remove(os.path.join(out_dir, old))
             results[key] = {"digest": digests[key], "written": written, "frames": names}
             log("built %s" % key)
         install_fonts(out_dir)
