@@ -1,4 +1,5 @@
 #include "ActionFixture.h"
+#include "AllocationCounter.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -6,49 +7,11 @@
 #include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
 using namespace eng;
-
-// Counts heap allocations made by this thread while a check is armed.
-namespace {
-thread_local bool t_countAllocations = false;
-thread_local long t_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (t_countAllocations)
-        ++t_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -292,12 +255,14 @@ TEST_F(ActionManagerTest, SteppingAllocatesNothing)
         n->runAction(RepeatForever::create(JumpBy::create(0.5f, {0, 0}, 10, 2)));
     }
     step(1.0f / 60.0f, 10);
-    t_allocations = 0;
-    t_countAllocations = true;
-    step(1.0f / 60.0f, 200);
-    step(0.7f, 3); // long frames too
-    t_countAllocations = false;
-    EXPECT_EQ(t_allocations, 0);
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        step(1.0f / 60.0f, 200);
+        step(0.7f, 3); // long frames too
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_GT(calls, 50 * 5);
 }
 
