@@ -231,6 +231,19 @@ class TreeTest(unittest.TestCase):
         os.remove(os.path.join(other, "mdpi", "objects/food/foodSprites.plist"))
         build.build(other, ["food"], jobs=2, with_data=False)
         self.assertTrue(os.path.exists(os.path.join(other, "mdpi", "objects/food/foodSprites.plist")))
+        # a picture the sheet no longer writes is removed when the sheet is rebuilt
+        import json
+        state_path = os.path.join(other, build.STATE_FILE)
+        with open(state_path) as f:
+            state = json.load(f)
+        stale = os.path.join("hdpi", "objects/food/old_meal.png")
+        open(os.path.join(other, stale), "wb").close()
+        state["food:hdpi"]["written"].append(stale)
+        state["food:hdpi"]["digest"] = "changed"
+        with open(state_path, "w") as f:
+            json.dump(state, f)
+        build.build(other, ["food"], jobs=2, with_data=False)
+        self.assertFalse(os.path.exists(os.path.join(other, stale)))
 
     def test_manifest_and_fonts(self):
         with open(os.path.join(self.out, "manifest.txt")) as f:
