@@ -63,19 +63,26 @@ void RenderTexture::clear(float r, float g, float b, float a)
 
 void RenderTexture::begin()
 {
-    if (m_drawing)
-        return;
-    m_drawing = true;
-    if (Renderer* r = Director::getInstance()->getRenderer())
-        r->beginTarget(m_texture.get(), false, Color4B(0, 0, 0, 0));
+    beginTarget(false, Color4B(0, 0, 0, 0));
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a)
 {
     if (m_drawing)
         return;
+    // Cleared here as well as by the backend, so the pixels are right without a renderer too.
     clear(r, g, b, a);
-    begin();
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(clampf(v, 0, 1) * 255)); };
+    beginTarget(true, Color4B(byte(r), byte(g), byte(b), byte(a)));
+}
+
+void RenderTexture::beginTarget(bool clearFirst, Color4B color)
+{
+    if (m_drawing)
+        return;
+    m_drawing = true;
+    if (Renderer* r = Director::getInstance()->getRenderer())
+        r->beginTarget(m_texture.get(), clearFirst, color);
 }
 
 void RenderTexture::end()

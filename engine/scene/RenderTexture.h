@@ -47,6 +47,8 @@ protected:
     ~RenderTexture() override;
     template <class T, class... A> friend T* createAutoreleased(A&&...);
 
+    void beginTarget(bool clearFirst, Color4B color);
+
     RefPtr<Texture2D> m_texture;
     RefPtr<Sprite> m_sprite;
     float m_pixelScale = 1; // texture pixels per point

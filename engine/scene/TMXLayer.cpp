@@ -37,6 +37,9 @@ bool TMXLayer::init(TMXMapInfo* mapInfo, const TMXLayerInfo& layerInfo)
     // Tiled's offset runs x right, y down.
     setPosition(Vec2(layerInfo.offset.x / f, -layerInfo.offset.y / f));
     setVisible(layerInfo.visible);
+    // The layer's opacity reaches every tile sprite.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     setOpacity(static_cast<std::uint8_t>(std::lround(clampf(layerInfo.opacity, 0, 1) * 255)));
 
     for (std::size_t i = 0; i < m_gids.size(); ++i) {

@@ -56,6 +56,8 @@ TEST_F(TMXMapTest, LayersAreChildrenInFileOrderWithTheirProperties)
     EXPECT_EQ(items->getZOrder(), 1);
     EXPECT_EQ(items->getPosition(), Vec2(8, -4)); // Tiled's offset runs down
     EXPECT_EQ(items->getOpacity(), 128);
+    ASSERT_NE(items->getTileAt(Vec2(2, 1)), nullptr);
+    EXPECT_EQ(items->getTileAt(Vec2(2, 1))->getDisplayedOpacity(), 128);
     EXPECT_TRUE(items->getProperty("spawn").asBool());
     EXPECT_EQ(map->getProperty("theme").asString(), "pirate");
 
