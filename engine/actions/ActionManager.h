@@ -1,11 +1,15 @@
-// Runs the actions of every node, once per frame, in the order their targets
-// first received an action and, per target, in the order the actions were
-// added. The director's scheduler calls update() each frame.
+// Runs the actions of every node, once per frame: targets in the order they
+// got their first running action, and per target the actions in the order
+// they were added. The director's scheduler calls update() each frame, before
+// any other update; actions added during update() take their first step in
+// the next one.
 //
 // A target is retained while it has actions, so an action may remove its own
 // node from the tree (or remove any action, or every action of any target)
 // during update(): removals take effect at once for lookups and counts, and
-// the storage is tidied after the pass. Stepping allocates nothing.
+// the storage is tidied after the pass. A target whose last action goes is
+// released and forgets its paused state (a node passes its state again with
+// its next action). Stepping allocates nothing.
 #pragma once
 
 #include "engine/base/Ref.h"
