@@ -10,6 +10,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -88,6 +90,14 @@ bool DesktopApp::setUp()
     eng::Random48::shared().srand48(m_options.seed);
     eng::Application::getInstance().setCurrentLanguage(m_options.language);
 
+    // Text falls back to the fonts shipped with the assets for the scripts
+    // the game font lacks.
+    eng::TextRenderer::getInstance().setFallbackFonts(
+        eng::TextRenderer::defaultFallbackFonts((fs::path(files.getAssetRoots().front()) / "Common" / "Fonts").string()));
+    // Headless runs stay silent; a window plays sound when a device opens.
+    if (!m_options.headless)
+        eng::AudioEngine::getInstance().openDevice();
+
     auto& device = eng::DeviceInfo::current();
     device.densityDpi = m_options.density;
     device.diagonalInches = m_options.diagonal;
@@ -133,6 +143,7 @@ void DesktopApp::tearDown()
         return;
     eng::UserDefault::getInstance().flush();
     eng::Director::getInstance()->reset();
+    eng::AudioEngine::getInstance().end();
     eng::Application::getInstance().reset();
     eng::AutoreleasePool::current().drain();
     m_renderer.reset();
