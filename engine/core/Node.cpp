@@ -94,9 +94,11 @@ void Node::addChild(Node* child, int zOrder, int tag)
         log("Node::addChild: the child already has a parent");
         return;
     }
-    if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
-        return;
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n == child) {
+            log("Node::addChild: a node cannot be its own descendant");
+            return;
+        }
     }
     insertChild(child, zOrder);
     child->m_tag = tag;

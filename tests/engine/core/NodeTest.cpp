@@ -234,7 +234,7 @@ TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenTheParentCascades)
     EXPECT_EQ(child->getDisplayedColor(), Color3B::White);
 }
 
-TEST_F(NodeTest, RefusesASecondParent)
+TEST_F(NodeTest, RefusesASecondParentAndCycles)
 {
     Node* a = Node::create();
     Node* b = Node::create();
@@ -244,7 +244,10 @@ TEST_F(NodeTest, RefusesASecondParent)
     b->addChild(child);
     EXPECT_EQ(child->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
-    EXPECT_EQ(log.lines().size(), 1u);
+    // Nor may a node hold one of its ancestors.
+    child->addChild(a);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 } // namespace
