@@ -112,19 +112,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindowed(const WindowOptions& op
         log("SdlRenderer: cannot open a %d x %d window: %s", options.width, options.height, SDL_GetError());
         return nullptr;
     }
-    Uint32 rflags = options.accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
-    rflags |= SDL_RENDERER_TARGETTEXTURE;
-    if (options.vsync && options.accelerated)
-        rflags |= SDL_RENDERER_PRESENTVSYNC;
-    r->m_sdl = SDL_CreateRenderer(r->m_window, -1, rflags);
-    if (!r->m_sdl && options.accelerated) {
-        log("SdlRenderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        r->m_sdl = SDL_CreateRenderer(r->m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (options.accelerated) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync)
+            rflags |= SDL_RENDERER_PRESENTVSYNC;
+        r->m_sdl = SDL_CreateRenderer(r->m_window, -1, rflags);
+        if (!r->m_sdl)
+            log("SdlRenderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
     }
-    if (!r->m_sdl) {
-        log("SdlRenderer: cannot create a renderer for the window: %s", SDL_GetError());
-        return nullptr;
-    }
+    r->m_soft = r->m_sdl == nullptr;
     if (!r->initCommon())
         return nullptr;
     return r;
@@ -137,14 +133,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->m_soft = true;
     r->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
     if (!r->m_surface) {
         log("SdlRenderer: cannot allocate a %d x %d surface: %s", width, height, SDL_GetError());
-        return nullptr;
-    }
-    r->m_sdl = SDL_CreateSoftwareRenderer(r->m_surface);
-    if (!r->m_sdl) {
-        log("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
         return nullptr;
     }
     if (!r->initCommon())
@@ -157,20 +149,55 @@ bool SdlRenderer::initCommon()
     m_alive = std::make_shared<int>(0);
     m_levels.resize(1);
     m_depth = 0;
+    m_batchVertices.reserve(4096);
+    m_batchIndices.reserve(6144);
+    if (m_soft) {
+        if (!prepareSoftFrame())
+            return false;
+    } else {
+        m_white = SDL_CreateTexture(m_sdl, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kWhiteSize, kWhiteSize);
+        m_scratch.assign(std::size_t(kWhiteSize) * kWhiteSize * 4, 0xff);
+        if (!m_white || SDL_UpdateTexture(m_white, nullptr, m_scratch.data(), kWhiteSize * 4) != 0) {
+            log("SdlRenderer: cannot create the white texture: %s", SDL_GetError());
+            return false;
+        }
+    }
     const Size size = getFrameSize();
     m_levels[0].width = int(size.width);
     m_levels[0].height = int(size.height);
-    m_batchVertices.reserve(4096);
-    m_batchIndices.reserve(6144);
-    m_white = SDL_CreateTexture(m_sdl, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kWhiteSize, kWhiteSize);
-    m_scratch.assign(std::size_t(kWhiteSize) * kWhiteSize * 4, 0xff);
-    if (!m_white || SDL_UpdateTexture(m_white, nullptr, m_scratch.data(), kWhiteSize * 4) != 0) {
-        log("SdlRenderer: cannot create the white texel: %s", SDL_GetError());
-        return false;
-    }
     // Until the director says otherwise, one point is one pixel, y up.
     m_view = {1, 0, 0, -1, 0, size.height};
     m_levels[0].toPixels = m_view;
+    return true;
+}
+
+// The software frame: the off-screen surface, or for a window a surface of
+// the window's pixel size (made again after a resize) copied to the window
+// on endFrame.
+bool SdlRenderer::prepareSoftFrame()
+{
+    if (m_window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(m_window, &w, &h);
+        w = std::max(1, w);
+        h = std::max(1, h);
+        if (!m_surface || m_surface->w != w || m_surface->h != h) {
+            if (m_surface)
+                SDL_FreeSurface(m_surface);
+            m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat);
+            if (!m_surface) {
+                log("SdlRenderer: cannot allocate a %d x %d frame: %s", w, h, SDL_GetError());
+                return false;
+            }
+            SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+        }
+    }
+    if (!m_surface)
+        return false;
+    Level& frame = m_levels[0];
+    frame.buffer = {static_cast<std::uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h, m_surface->pitch / 4};
+    frame.width = m_surface->w;
+    frame.height = m_surface->h;
     return true;
 }
 
@@ -193,10 +220,12 @@ SdlRenderer::~SdlRenderer()
 
 Size SdlRenderer::getFrameSize() const
 {
-    if (m_surface)
-        return {float(m_surface->w), float(m_surface->h)};
     int w = 0, h = 0;
-    if (m_sdl)
+    if (m_soft && m_window)
+        SDL_GetWindowSizeInPixels(m_window, &w, &h);
+    else if (m_surface)
+        return {float(m_surface->w), float(m_surface->h)};
+    else if (m_sdl)
         SDL_GetRendererOutputSize(m_sdl, &w, &h);
     return {float(w), float(h)};
 }
@@ -211,10 +240,18 @@ void SdlRenderer::beginFrame(Color4B clearColor)
     resetStats();
     Level& frame = m_levels[0];
     frame.toPixels = m_view;
+    frame.clips.clear();
+    if (m_soft) {
+        prepareSoftFrame();
+        m_raster.setTarget(frame.buffer);
+        m_raster.clearClip();
+        m_raster.fill(std::uint32_t(clearColor.a) << 24 | std::uint32_t(clearColor.r) << 16 |
+                      std::uint32_t(clearColor.g) << 8 | clearColor.b);
+        return;
+    }
     const Size size = getFrameSize();
     frame.width = int(size.width);
     frame.height = int(size.height);
-    frame.clips.clear();
     SDL_SetRenderTarget(m_sdl, nullptr);
     SDL_RenderSetClipRect(m_sdl, nullptr);
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
@@ -225,10 +262,53 @@ void SdlRenderer::beginFrame(Color4B clearColor)
 void SdlRenderer::endFrame()
 {
     flush();
+    if (m_soft) {
+        if (m_window && m_surface) {
+            SDL_Surface* ws = SDL_GetWindowSurface(m_window);
+            if (ws && ws->w == m_surface->w && ws->h == m_surface->h) {
+                SDL_BlitSurface(m_surface, nullptr, ws, nullptr);
+                SDL_UpdateWindowSurface(m_window);
+            }
+        }
+        return;
+    }
     if (m_window)
         SDL_RenderPresent(m_sdl);
     else
         SDL_RenderFlush(m_sdl);
+}
+
+// A Texture2D's pixels in the rasterizer's format. Plain memory, so it is
+// shared by every software renderer and outlives them all.
+struct SdlRenderer::SoftTextureData : Texture2D::BackendData {
+    std::vector<std::uint32_t> argb;
+    int width = 0, height = 0;
+    std::uint64_t version = 0;
+};
+
+SdlRenderer::SoftTextureData* SdlRenderer::softTextureFor(const Texture2D* texture)
+{
+    auto* data = dynamic_cast<SoftTextureData*>(texture->getBackendData());
+    if (!data) {
+        flush(); // a pending batch may name the data this replaces
+        auto fresh = std::make_unique<SoftTextureData>();
+        data = fresh.get();
+        texture->setBackendData(std::move(fresh));
+    }
+    if (data->version != texture->getVersion()) {
+        flush();
+        const auto& px = texture->getPixels();
+        const std::size_t n = px.size() / 4;
+        data->argb.resize(n);
+        const std::uint8_t* src = px.data();
+        for (std::size_t i = 0; i < n; ++i, src += 4)
+            data->argb[i] =
+                std::uint32_t(src[3]) << 24 | std::uint32_t(src[0]) << 16 | std::uint32_t(src[1]) << 8 | src[2];
+        data->width = texture->getPixelsWide();
+        data->height = texture->getPixelsHigh();
+        data->version = texture->getVersion();
+    }
+    return data;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture, bool asTarget)
@@ -268,8 +348,17 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 {
     if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices)
         return;
+    if (vertexCount > 65535) {
+        log("SdlRenderer: %d vertices in one draw, above 65535; draw dropped", vertexCount);
+        return;
+    }
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount) {
+            log("SdlRenderer: index %u out of %d vertices; draw dropped", unsigned(indices[i]), vertexCount);
+            return;
+        }
     Level& lv = level();
-    if (lv.target && !lv.texture)
+    if (lv.failed)
         return; // a target that could not be set up takes nothing
     if (!lv.clips.empty() && (lv.clips.back().size.width <= 0 || lv.clips.back().size.height <= 0))
         return; // clipped away entirely
@@ -281,23 +370,34 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
             }
     }
     m_stats.triangles += indexCount / 3;
-    if (blend == BlendMode::Erase) {
+    if (blend == BlendMode::Erase && !m_soft) {
         flush();
         ++m_stats.drawCalls;
         eraseTriangles(texture, vertices, indices, indexCount);
         return;
     }
-    // Plain colour goes through a white texel: the software renderer's
-    // untextured path does not blend additively.
-    SDL_Texture* sdlTexture = texture ? textureFor(texture, false) : m_white;
-    if (!sdlTexture)
-        return;
-    if (m_batchOpen && (sdlTexture != m_batchTexture || blend != m_batchBlend ||
-                        m_batchVertices.size() + std::size_t(vertexCount) > 65535))
+    const void* key = nullptr;
+    SDL_Texture* sdlTexture = nullptr;
+    const SoftTextureData* soft = nullptr;
+    if (m_soft) {
+        soft = texture ? softTextureFor(texture) : nullptr;
+        key = soft;
+    } else {
+        // Plain colour goes through a white texture: SDL's untextured path
+        // does not blend additively on every renderer.
+        sdlTexture = texture ? textureFor(texture, false) : m_white;
+        if (!sdlTexture)
+            return;
+        key = sdlTexture;
+    }
+    if (m_batchOpen &&
+        (key != m_batchKey || blend != m_batchBlend || m_batchVertices.size() + std::size_t(vertexCount) > 65535))
         flush();
     if (!m_batchOpen) {
         m_batchOpen = true;
+        m_batchKey = key;
         m_batchTexture = sdlTexture;
+        m_batchSoft = soft;
         m_batchBlend = blend;
     }
     const auto base = static_cast<std::uint16_t>(m_batchVertices.size());
@@ -306,24 +406,17 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         const Vertex& v = vertices[i];
         const float x = m.a * v.pos.x + m.c * v.pos.y + m.tx, y = m.b * v.pos.x + m.d * v.pos.y + m.ty;
         float u = v.u, tv = v.v;
-        if (!texture) {
+        if (!texture && !m_soft) {
             // Map the white texture one texel per pixel: SDL's software
             // renderer turns rectangles into copies, and a degenerate source
             // rectangle loses the blend mode.
             u = std::clamp(x / kWhiteSize, 0.f, 1.f);
             tv = std::clamp(y / kWhiteSize, 0.f, 1.f);
         }
-        m_batchVertices.push_back({x, y, v.color.r, v.color.g, v.color.b, v.color.a, u, tv});
+        m_batchVertices.push_back({x, y, v.color, u, tv});
     }
-    for (int i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount) {
-            log("SdlRenderer: index %u out of %d vertices; draw dropped", unsigned(indices[i]), vertexCount);
-            m_batchVertices.resize(base);
-            m_batchIndices.resize(m_batchIndices.size() - std::size_t(i));
-            return;
-        }
+    for (int i = 0; i < indexCount; ++i)
         m_batchIndices.push_back(static_cast<std::uint16_t>(base + indices[i]));
-    }
 }
 
 void SdlRenderer::flush()
@@ -332,31 +425,46 @@ void SdlRenderer::flush()
         return;
     m_batchOpen = false;
     if (!m_batchIndices.empty()) {
-        SDL_SetTextureBlendMode(m_batchTexture, sdlBlend(m_batchBlend));
-        const BatchVertex* v = m_batchVertices.data();
-        constexpr int stride = sizeof(BatchVertex);
-        SDL_RenderGeometryRaw(m_sdl, m_batchTexture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
-                              &v->u, stride, int(m_batchVertices.size()), m_batchIndices.data(),
-                              int(m_batchIndices.size()), sizeof(std::uint16_t));
+        if (m_soft) {
+            const SoftTextureData* t = m_batchSoft;
+            m_raster.drawTriangles(t ? t->argb.data() : nullptr, t ? t->width : 0, t ? t->height : 0,
+                                   m_batchVertices.data(), m_batchIndices.data(), int(m_batchIndices.size()),
+                                   m_batchBlend);
+        } else {
+            SDL_SetTextureBlendMode(m_batchTexture, sdlBlend(m_batchBlend));
+            const RasterVertex* v = m_batchVertices.data();
+            constexpr int stride = sizeof(RasterVertex);
+            SDL_RenderGeometryRaw(m_sdl, m_batchTexture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->color),
+                                  stride, &v->u, stride, int(m_batchVertices.size()), m_batchIndices.data(),
+                                  int(m_batchIndices.size()), sizeof(std::uint16_t));
+        }
         ++m_stats.drawCalls;
     }
     m_batchVertices.clear();
     m_batchIndices.clear();
+    m_batchKey = nullptr;
     m_batchTexture = nullptr;
+    m_batchSoft = nullptr;
 }
 
 void SdlRenderer::applyClip()
 {
     Level& lv = level();
     if (lv.clips.empty()) {
-        SDL_RenderSetClipRect(m_sdl, nullptr);
+        if (m_soft)
+            m_raster.clearClip();
+        else
+            SDL_RenderSetClipRect(m_sdl, nullptr);
         return;
     }
     const Rect& c = lv.clips.back();
     if (c.size.width <= 0 || c.size.height <= 0)
         return; // draws are skipped while an empty clip is on top
-    SDL_Rect r{int(c.origin.x), int(c.origin.y), int(c.size.width), int(c.size.height)};
-    SDL_RenderSetClipRect(m_sdl, &r);
+    const SDL_Rect r{int(c.origin.x), int(c.origin.y), int(c.size.width), int(c.size.height)};
+    if (m_soft)
+        m_raster.setClip(r.x, r.y, r.x + r.w, r.y + r.h);
+    else
+        SDL_RenderSetClipRect(m_sdl, &r);
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect)
@@ -395,12 +503,20 @@ void SdlRenderer::beginTarget(Texture2D* target, bool clear, Color4B clearColor)
         return;
     }
     flush();
-    SDL_Texture* t = textureFor(target, true);
-    if (t && SDL_SetRenderTarget(m_sdl, t) != 0) {
-        log("SdlRenderer: cannot draw into a %d x %d texture: %s", target->getPixelsWide(), target->getPixelsHigh(),
-            SDL_GetError());
-        SDL_SetRenderTarget(m_sdl, level().texture);
-        t = nullptr;
+    SDL_Texture* t = nullptr;
+    SoftTextureData* soft = nullptr;
+    bool failed = false;
+    if (m_soft) {
+        soft = softTextureFor(target); // holds the target's current pixels
+    } else {
+        t = textureFor(target, true);
+        if (t && SDL_SetRenderTarget(m_sdl, t) != 0) {
+            log("SdlRenderer: cannot draw into a %d x %d texture: %s", target->getPixelsWide(), target->getPixelsHigh(),
+                SDL_GetError());
+            SDL_SetRenderTarget(m_sdl, level().texture);
+            t = nullptr;
+        }
+        failed = t == nullptr;
     }
     // On failure the level still opens, so begin and end stay paired, but
     // it draws nothing.
@@ -411,11 +527,22 @@ void SdlRenderer::beginTarget(Texture2D* target, bool clear, Color4B clearColor)
     Level& lv = level();
     lv.target = target;
     lv.texture = t;
+    lv.failed = failed;
     lv.width = target->getPixelsWide();
     lv.height = target->getPixelsHigh();
     lv.clips.clear();
     const float sx = std::hypot(m_view.a, m_view.b), sy = std::hypot(m_view.c, m_view.d);
     lv.toPixels = {sx, 0, 0, -sy, 0, float(lv.height)};
+    const std::uint32_t clearArgb = std::uint32_t(clearColor.a) << 24 | std::uint32_t(clearColor.r) << 16 |
+                                    std::uint32_t(clearColor.g) << 8 | clearColor.b;
+    if (m_soft) {
+        lv.buffer = {soft->argb.data(), lv.width, lv.height, lv.width};
+        m_raster.setTarget(lv.buffer);
+        m_raster.clearClip();
+        if (clear)
+            m_raster.fill(clearArgb);
+        return;
+    }
     SDL_RenderSetClipRect(m_sdl, nullptr);
     if (clear && t) {
         SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
@@ -433,17 +560,24 @@ void SdlRenderer::endTarget()
     flush();
     Level& lv = level();
     Texture2D* target = lv.target;
-    if (lv.texture && readLevelPixels(m_scratch)) {
+    if (!lv.failed && readLevelPixels(m_scratch)) {
         target->updatePixels(m_scratch.data());
-        // The SDL texture already holds these pixels: no re-upload.
+        // The backend copy already holds these pixels: no upload again.
         if (auto* data = dynamic_cast<TextureData*>(target->getBackendData()))
             data->version = target->getVersion();
+        else if (auto* softData = dynamic_cast<SoftTextureData*>(target->getBackendData()))
+            softData->version = target->getVersion();
     }
     lv.target = nullptr;
     lv.texture = nullptr;
+    lv.buffer = {};
+    lv.failed = false;
     lv.clips.clear();
     --m_depth;
-    SDL_SetRenderTarget(m_sdl, level().texture);
+    if (m_soft)
+        m_raster.setTarget(level().buffer);
+    else
+        SDL_SetRenderTarget(m_sdl, level().texture);
     applyClip();
     target->release();
 }
@@ -452,6 +586,23 @@ bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out)
 {
     Level& lv = level();
     out.resize(static_cast<std::size_t>(lv.width) * lv.height * 4);
+    if (m_soft) {
+        const PixelBuffer& b = lv.buffer;
+        if (!b.pixels || b.width != lv.width || b.height != lv.height)
+            return false;
+        std::uint8_t* dst = out.data();
+        for (int y = 0; y < b.height; ++y) {
+            const std::uint32_t* row = b.pixels + std::size_t(y) * b.pitch;
+            for (int x = 0; x < b.width; ++x, dst += 4) {
+                const std::uint32_t p = row[x];
+                dst[0] = std::uint8_t(p >> 16);
+                dst[1] = std::uint8_t(p >> 8);
+                dst[2] = std::uint8_t(p);
+                dst[3] = std::uint8_t(p >> 24);
+            }
+        }
+        return true;
+    }
     if (SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), lv.width * 4) != 0) {
         log("SdlRenderer: cannot read back %d x %d pixels: %s", lv.width, lv.height, SDL_GetError());
         return false;
@@ -462,59 +613,38 @@ bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out)
 void SdlRenderer::eraseTriangles(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices,
                                  int indexCount)
 {
-    // No SDL renderer offers (zero, one minus source alpha) on every backend,
-    // so erasing is done on the CPU: read back, scale alpha, write back. This
-    // is the same on the window and off-screen.
+    // SDL renderers do not all offer (zero, one minus source alpha), so an
+    // accelerated renderer erases through the rasterizer: read back, erase,
+    // write back. Slow, but it draws as the software path does.
     Level& lv = level();
     if (lv.width <= 0 || lv.height <= 0 || !readLevelPixels(m_erase))
         return;
-    int cx0 = 0, cy0 = 0, cx1 = lv.width, cy1 = lv.height;
-    if (!lv.clips.empty()) {
+    rgbaToArgb(m_erase.data(), m_erase.size() / 4, m_scratch);
+    Rasterizer raster;
+    raster.setTarget({reinterpret_cast<std::uint32_t*>(m_scratch.data()), lv.width, lv.height, lv.width});
+    if (lv.clips.empty()) {
+        raster.clearClip();
+    } else {
         const Rect& c = lv.clips.back();
-        cx0 = int(c.getMinX());
-        cy0 = int(c.getMinY());
-        cx1 = int(c.getMaxX());
-        cy1 = int(c.getMaxY());
+        raster.setClip(int(c.getMinX()), int(c.getMinY()), int(c.getMaxX()), int(c.getMaxY()));
     }
-    const std::uint8_t* texPx = texture ? texture->getPixels().data() : nullptr;
-    const int tw = texture ? texture->getPixelsWide() : 0, th = texture ? texture->getPixelsHigh() : 0;
-    const AffineTransform& m = lv.toPixels;
-    for (int t = 0; t + 2 < indexCount; t += 3) {
-        const Vertex* v[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
-        Vec2 p[3];
-        for (int k = 0; k < 3; ++k)
-            p[k] = m.apply(v[k]->pos);
-        const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-        if (std::fabs(area) < 1e-6f)
-            continue;
-        const int x0 = std::max(cx0, int(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
-        const int x1 = std::min(cx1, int(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
-        const int y0 = std::max(cy0, int(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
-        const int y1 = std::min(cy1, int(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                // Barycentric weights at the pixel centre.
-                const float px = x + 0.5f, py = y + 0.5f;
-                const float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) / area;
-                const float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) / area;
-                const float w2 = 1.f - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0)
-                    continue;
-                float a = (w0 * v[0]->color.a + w1 * v[1]->color.a + w2 * v[2]->color.a) / 255.f;
-                if (texPx) {
-                    const float u = w0 * v[0]->u + w1 * v[1]->u + w2 * v[2]->u;
-                    const float vv = w0 * v[0]->v + w1 * v[1]->v + w2 * v[2]->v;
-                    const int tx = std::clamp(int(u * tw), 0, tw - 1), ty = std::clamp(int(vv * th), 0, th - 1);
-                    a *= texPx[(static_cast<std::size_t>(ty) * tw + tx) * 4 + 3] / 255.f;
-                }
-                std::uint8_t& dst = m_erase[(static_cast<std::size_t>(y) * lv.width + x) * 4 + 3];
-                dst = static_cast<std::uint8_t>(std::lround(dst * (1.f - std::clamp(a, 0.f, 1.f))));
-            }
-        }
+    std::vector<std::uint8_t> texArgb;
+    if (texture)
+        rgbaToArgb(texture->getPixels().data(), texture->getPixels().size() / 4, texArgb);
+    int vertexCount = 0;
+    for (int i = 0; i < indexCount; ++i)
+        vertexCount = std::max(vertexCount, int(indices[i]) + 1);
+    m_batchVertices.clear();
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec2 p = lv.toPixels.apply(vertices[i].pos);
+        m_batchVertices.push_back({p.x, p.y, vertices[i].color, vertices[i].u, vertices[i].v});
     }
+    raster.drawTriangles(texture ? reinterpret_cast<const std::uint32_t*>(texArgb.data()) : nullptr,
+                         texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0,
+                         m_batchVertices.data(), indices, indexCount, BlendMode::Erase);
+    m_batchVertices.clear();
     // Write back: straight into a target texture, or through a full-frame
     // texture copied without blending onto the frame.
-    rgbaToArgb(m_erase.data(), m_erase.size() / 4, m_scratch);
     if (lv.target) {
         SDL_UpdateTexture(lv.texture, nullptr, m_scratch.data(), lv.width * 4);
         return;
@@ -546,9 +676,11 @@ PixelImage SdlRenderer::readFrame()
         log("SdlRenderer: cannot read the frame while a render target is open");
         return img;
     }
-    const Size size = getFrameSize();
-    m_levels[0].width = int(size.width);
-    m_levels[0].height = int(size.height);
+    if (!m_soft) {
+        const Size size = getFrameSize();
+        m_levels[0].width = int(size.width);
+        m_levels[0].height = int(size.height);
+    }
     if (!readLevelPixels(img.rgba))
         return {};
     img.width = m_levels[0].width;
@@ -587,11 +719,9 @@ bool SdlRenderer::handleEvent(const SDL_Event& event)
         return false;
     if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)
         return false;
+    // The frame itself follows at the next beginFrame.
     const Size size = getFrameSize();
-    const bool changed = int(size.width) != m_levels[0].width || int(size.height) != m_levels[0].height;
-    m_levels[0].width = int(size.width);
-    m_levels[0].height = int(size.height);
-    return changed;
+    return int(size.width) != m_levels[0].width || int(size.height) != m_levels[0].height;
 }
 
 } // namespace eng

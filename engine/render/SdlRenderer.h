@@ -1,8 +1,10 @@
 // The SDL2 backend of the renderer: a window, or an off-screen surface for
-// headless runs and screenshots. Both use the same drawing code, so a
-// headless screenshot shows what a player sees.
+// headless runs and screenshots. Both draw with the same software
+// rasterizer, so a headless screenshot shows what a player sees; a window
+// may instead ask for an accelerated SDL renderer (SDL_RenderGeometry).
 #pragma once
 
+#include "engine/render/Rasterizer.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -35,9 +37,9 @@ public:
         std::string title = "Mungo's Dazaduvad";
         bool resizable = true;
         bool fullscreen = false;
-        // The software renderer draws exactly as the off-screen backend does;
-        // an accelerated renderer is faster but may differ in the last bit of
-        // rasterisation.
+        // By default the window draws with the same rasterizer as the
+        // off-screen backend, pixel for pixel; an accelerated SDL renderer
+        // may differ in the last bit of rasterisation and filtering.
         bool accelerated = false;
         bool vsync = true;
     };
@@ -75,31 +77,41 @@ public:
     // Feed window events; true when the frame size changed (a resize).
     bool handleEvent(const SDL_Event& event);
 
-    bool isOffscreen() const { return m_surface != nullptr; }
+    bool isOffscreen() const { return m_window == nullptr; }
+    // True when drawing is done by the engine's own rasterizer (off-screen
+    // and the default window) rather than by an accelerated SDL renderer.
+    bool isSoftware() const { return m_soft; }
 
 private:
     SdlRenderer() = default;
     struct Level {
-        Texture2D* target = nullptr; // none for the frame
-        SDL_Texture* texture = nullptr;
+        Texture2D* target = nullptr;    // none for the frame
+        SDL_Texture* texture = nullptr; // accelerated: the SDL target
+        PixelBuffer buffer;             // software: the pixels drawn into
+        bool failed = false;            // a target that could not be set up
         AffineTransform toPixels;
         int width = 0, height = 0;
         std::vector<Rect> clips; // pixel rectangles, already intersected
     };
     struct TextureData;
+    struct SoftTextureData;
 
     bool initCommon();
     SDL_Texture* textureFor(const Texture2D* texture, bool asTarget);
+    SoftTextureData* softTextureFor(const Texture2D* texture);
+    bool prepareSoftFrame();
     void flush();
     void applyClip();
     Level& level() { return m_levels[m_depth]; }
     void eraseTriangles(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices, int indexCount);
     bool readLevelPixels(std::vector<std::uint8_t>& out);
 
+    bool m_soft = false;
     SDL_Window* m_window = nullptr;
-    SDL_Surface* m_surface = nullptr;
-    SDL_Renderer* m_sdl = nullptr;
+    SDL_Surface* m_surface = nullptr; // software: the frame
+    SDL_Renderer* m_sdl = nullptr;    // accelerated only
     bool m_ownsVideo = false;
+    Rasterizer m_raster;
     // Textures' backend data outlive neither the renderer nor SDL's own
     // destruction of its textures: they check this token first.
     std::shared_ptr<int> m_alive;
@@ -108,21 +120,18 @@ private:
     int m_depth = 0;
 
     // The batch: consecutive draws with one texture and blend go out together.
+    const void* m_batchKey = nullptr; // the SDL texture, or the software texture data
     SDL_Texture* m_batchTexture = nullptr;
+    const SoftTextureData* m_batchSoft = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
-    struct BatchVertex {
-        float x, y;
-        std::uint8_t r, g, b, a; // laid out as an SDL_Color
-        float u, v;
-    };
-    std::vector<BatchVertex> m_batchVertices;
+    std::vector<RasterVertex> m_batchVertices; // colour laid out as an SDL_Color
     std::vector<std::uint16_t> m_batchIndices;
     bool m_batchOpen = false;
 
     std::vector<std::uint8_t> m_scratch;
     std::vector<std::uint8_t> m_erase;
-    SDL_Texture* m_white = nullptr;        // white, for plain colour
-    SDL_Texture* m_frameScratch = nullptr; // full-frame copy for erasing on the frame
+    SDL_Texture* m_white = nullptr;        // accelerated: white, for plain colour
+    SDL_Texture* m_frameScratch = nullptr; // accelerated: full-frame copy for erasing on the frame
 };
 
 } // namespace eng

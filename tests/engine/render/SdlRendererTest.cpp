@@ -175,6 +175,32 @@ TEST_F(SdlRendererTest, AdditiveBlendingBrightensAndAlphaBlendingMixes)
     expectNear(sample(img, 150, 100), {50, 20, 0, 255}, 1, "opaque colour with alpha blending replaces");
 }
 
+TEST_F(SdlRendererTest, SharedEdgesAreCoveredExactlyOnce)
+{
+    // Half-transparent white over black: a pixel blended twice (on a quad's
+    // diagonal or where two quads meet) would come out brighter, a gap black.
+    r->beginFrame({0, 0, 0, 255});
+    Vertex q[4];
+    makeQuad(q, {60, 100}, {50, 70}, 17, {255, 255, 255, 128});
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    makeQuad(q, {135.25f, 100}, {30.5f, 40}, 0, {255, 255, 255, 128});
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    makeQuad(q, {165.75f, 100}, {30.5f, 40}, 0, {255, 255, 255, 128});
+    r->drawQuad(nullptr, q, BlendMode::Alpha);
+    const PixelImage img = r->readFrame();
+    int covered = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int v = img.at(x, y).r;
+            ASSERT_TRUE(v == 0 || v == 128) << "pixel " << x << "," << y << " = " << v;
+            covered += v == 128;
+        }
+    EXPECT_NEAR(covered, 50 * 70 + 2 * 30.5 * 40, 60);
+    // No gap where the two right-hand quads meet.
+    for (int y = 82; y < 118; ++y)
+        EXPECT_EQ(img.at(150, y).r, 128) << y;
+}
+
 TEST_F(SdlRendererTest, DrawsWithOneTextureAndBlendAreBatched)
 {
     RefPtr<Texture2D> a = solidTexture(4, 4, {255, 255, 255, 255});
