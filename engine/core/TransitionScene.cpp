@@ -78,6 +78,12 @@ void TransitionScene::finish()
     Director::getInstance()->replaceScene(m_inScene);
 }
 
+void TransitionScene::onExitTransitionDidStart()
+{
+    Scene::onExitTransitionDidStart();
+    unscheduleUpdate();
+}
+
 void TransitionScene::onExit()
 {
     Scene::onExit();

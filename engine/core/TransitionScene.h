@@ -24,6 +24,8 @@ public:
     // Draws the two scenes, then the transition's own children over them.
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void onEnter() override;
+    // A transition that another transition carries away stops where it is.
+    void onExitTransitionDidStart() override;
     void onExit() override;
     void cleanup() override;
     void update(float dt) override;

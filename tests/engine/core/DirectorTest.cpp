@@ -347,6 +347,27 @@ TEST_F(DirectorTest, ASceneChangeDuringAFadeLeavesNothingOnStage)
     EXPECT_EQ(d->getRunningScene()->getName(), "C");
 }
 
+TEST_F(DirectorTest, AFadeDuringAFadeEndsOnTheLastScene)
+{
+    d->runWithScene(TracedScene::create("A"));
+    h.step();
+    d->replaceScene(TransitionFade::create(0.5f, TracedScene::create("B")));
+    h.step(5);
+    d->replaceScene(TransitionFade::create(0.5f, TracedScene::create("C")));
+    h.stepSeconds(1.5f);
+    ASSERT_NE(d->getRunningScene(), nullptr);
+    EXPECT_EQ(d->getRunningScene()->getName(), "C");
+    EXPECT_EQ(d->getSceneStackSize(), 1u);
+    auto events = takeEvents();
+    for (const char* name : {"A", "B"}) {
+        std::string n = name;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":enter"),
+                  std::count(events.begin(), events.end(), n + ":exit"))
+            << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":freed"), 1) << n;
+    }
+}
+
 TEST_F(DirectorTest, PopToRootLeavesOnlyTheRoot)
 {
     d->runWithScene(TracedScene::create("A"));
