@@ -66,6 +66,36 @@ def mode_file(checkpoints):
     return {"CheckPoints": out}
 
 
+def introduced_kinds(path=os.path.join(os.path.dirname(os.path.abspath(__file__)), "checkpoint_kinds.txt")):
+    """Arcade checkpoint -> block names it introduces, from checkpoint_kinds.txt."""
+    out = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not line.strip() or line.startswith("#"):
+                continue
+            parts = line.split()
+            out[int(parts[0])] = parts[2].split(",")
+    return out
+
+
+def check_introductions(checkpoints, introduced):
+    """Each Arcade checkpoint brings its blocks in: never drawn before, and the
+    biggest share of the checkpoint's last stretch."""
+    seen = set()
+    for number, (_, _, bag) in enumerate(checkpoints, 1):
+        new = introduced.get(number, [])
+        for name in new:
+            if name in seen:
+                raise ValueError(f"checkpoint {number} introduces {name}, drawn already before it")
+            if name not in bag:
+                raise ValueError(f"checkpoint {number} introduces {name} but does not draw it")
+        if new:
+            lead = max(bag, key=lambda n: bag[n][-1])
+            if lead not in new:
+                raise ValueError(f"checkpoint {number} draws {lead} most, not the {'/'.join(new)} it introduces")
+        seen |= {name for name, weights in bag.items() if any(weights)}
+
+
 def checkpoint_prices():
     out = {}
     for stage, factor in tables.STAGES:
@@ -211,6 +241,7 @@ def exploding_ring():
 
 def write_all(out_dir):
     c = COMMON
+    check_introductions(tables.ARCADE, introduced_kinds())
     write_plist(out_dir, f"{c}/GameModes/Arcade/arcade.plist", mode_file(tables.ARCADE))
     write_plist(out_dir, f"{c}/GameModes/Endless/endless.plist", mode_file(tables.ENDLESS))
     write_plist(out_dir, f"{c}/CheckPoints.plist", checkpoint_prices())

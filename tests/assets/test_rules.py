@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Rules behind the level blocks and the game data: the design checks of the
+block builder, the map it writes, the fall-through and loop-seam checks of
+check_assets.py, and the consistency checks of the data generator."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools", "assetgen"))
+sys.path.insert(0, HERE)
+
+import check_assets  # noqa: E402
+from data import plists  # noqa: E402
+from levels import build  # noqa: E402
+
+LEGEND = build.load_legend()
+
+
+def words(rows):
+    return [[LEGEND[ch][0] for ch in row] for row in rows]
+
+
+class DesignRules(unittest.TestCase):
+    def test_grids_that_break_a_rule_are_refused(self):
+        cases = {
+            "ladder one column wide": ["..........", "###H######", "...H......"],
+            "tunnel three columns wide": ["..........", "##TTT#####", "..TTT....."],
+            "door of three cells": ["..!.......", "##...===##"],
+            "button without a door": ["..!.......", "####..####"],
+            "2 x 2 place on the top row": [".1........", "####..####"],
+            "2 x 2 place over a platform": ["..#.......", ".1........", "####..####"],
+            "box place in the air": ["..........", "....x.....", "##......##"],
+            "box place against a platform": ["..........", "..#x......", "##########"],
+            "box place on a ladder": ["..........", "...x......", "###HH#####"],
+            "wider than ten columns": ["...........", "####..#####"],
+            "ragged rows": ["..........", "####..###"],
+            "unknown character": ["..........", "####..##?#"],
+        }
+        for what, rows in cases.items():
+            with self.subTest(what):
+                with self.assertRaises(build.DesignError):
+                    build.validate("Case", 1, rows, LEGEND)
+
+    def test_a_sound_grid_passes(self):
+        rows = ["..........", ".1......x.", "###HH#####", "...HH.....", "..!.......", "####==.###"]
+        build.validate("Case", 1, rows, LEGEND)
+
+    def test_run_ends_get_left_and_right_except_at_the_screen_edges(self):
+        pos = build._pos_types(["..####....", "####...#.#", "HH........"], LEGEND)
+        self.assertEqual([pos[(x, 0)] for x in range(2, 6)], ["left", "middle", "middle", "right"])
+        self.assertEqual([pos[(x, 1)] for x in range(0, 4)], ["middle", "middle", "middle", "right"])
+        self.assertEqual(pos[(7, 1)], "middle")  # a single tile
+        self.assertEqual(pos[(9, 1)], "middle")  # single, at the right edge
+        self.assertEqual((pos[(0, 2)], pos[(1, 2)]), ("left", "right"))
+
+
+class WrittenMaps(unittest.TestCase):
+    def test_items_and_movers_get_layers_of_their_own(self):
+        rows = ["..c.......", ".1......x.", "MMMM..MMMM", "..........", "####..####"]
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "Case_1.tmx")
+            with open(path, "w") as f:
+                f.write(build.to_tmx(rows, LEGEND, 96))
+            width, height, tile, props, layers, _ = check_assets.read_tmx(path)
+        self.assertEqual((width, height, tile), (10, 5, (96, 96)))
+        kinds = {name: {props[g][0] for row in cells for g in row if g} for name, cells in layers}
+        self.assertEqual(kinds, {"platforms": {"platform"}, "moving": {"move"}, "items": {"coin", "1", "box"}})
+        self.assertEqual(check_assets.cell_words(width, height, props, layers), words(rows))
+
+
+class FallThrough(unittest.TestCase):
+    def stuck(self, rows):
+        return check_assets.stuck_cells(words(rows))[1]
+
+    def test_open_blocks_let_the_character_through(self):
+        cases = {
+            "gaps": ["..........", "####..####", "..........", "#.########"],
+            "ladder": ["..........", "###HH#####", "...HH.....", "###HH#####"],
+            "timed floors": ["..........", "###EE#####", "..........", "DDDDDDDDDD", "..........", "BBBBBBBBBB"],
+            "movable pair": ["..........", "MMMM..MMMM", "..........", "MMMMMMMMM."],
+        }
+        for what, rows in cases.items():
+            with self.subTest(what):
+                self.assertEqual(self.stuck(rows), set())
+
+    def test_traps_are_found(self):
+        cases = {
+            "a floor without a gap": (["..........", "####..####", "..........", "##########"], (0, 2)),
+            "a box between the landing and the gap": (
+                ["..........", "####..####", "..........", "...x......", "#.########"], (5, 3)),
+            "a closed door under a tunnel": (
+                ["..........", "###TT#####", "...TT.....", "...TT..!..", "###==#####"], (4, 3)),
+        }
+        for what, (rows, cell) in cases.items():
+            with self.subTest(what):
+                self.assertIn(cell, self.stuck(rows))
+
+
+class LoopSeam(unittest.TestCase):
+    rate = 22050
+
+    def test_a_whole_number_of_periods_loops_cleanly(self):
+        t = np.arange(self.rate) / self.rate
+        self.assertEqual(check_assets.loop_seam_problems(0.8 * np.sin(2 * np.pi * 220 * t), self.rate), [])
+
+    def test_a_cut_or_a_silent_end_is_found(self):
+        t = np.arange(self.rate) / self.rate
+        tone = 0.8 * np.sin(2 * np.pi * 220 * t)
+        cut = tone[: -int(self.rate / 220 / 4)]  # a quarter period short: jumps from 0.8 to 0
+        faded = tone * np.concatenate([np.ones(self.rate - 3000), np.zeros(3000)])
+        self.assertTrue(check_assets.loop_seam_problems(cut, self.rate))
+        self.assertTrue(check_assets.loop_seam_problems(faded, self.rate))
+
+
+class ModeData(unittest.TestCase):
+    def test_a_bag_under_one_hundred_is_refused(self):
+        with self.assertRaises(ValueError):
+            plists.mode_file([(10, [100, 200], {"Plain": [100, 60]})])
+
+    def test_weights_must_match_the_block_checkpoints(self):
+        with self.assertRaises(ValueError):
+            plists.mode_file([(10, [100, 200], {"Plain": [100]})])
+
+    def test_a_kind_must_not_appear_before_its_checkpoint(self):
+        checkpoints = [(1, [1], {"Plain": [90], "Ice": [10]}), (1, [2], {"Plain": [40], "Ice": [60]})]
+        with self.assertRaises(ValueError):
+            plists.check_introductions(checkpoints, {2: ["Ice"]})
+        plists.check_introductions([(1, [1], {"Plain": [100]}), checkpoints[1]], {2: ["Ice"]})
+
+
+if __name__ == "__main__":
+    unittest.main()
