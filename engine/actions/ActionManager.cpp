@@ -229,6 +229,10 @@ void ActionManager::update(float dt)
         eng::log("ActionManager: update called from inside an action");
         return;
     }
+    // A bad frame time (negative, or NaN from a broken clock) would poison
+    // every action's elapsed time for good.
+    if (!(dt > 0))
+        dt = 0;
     m_updating = true;
     ++m_pass;
     // Indices, not iterators: call-backs may append elements and actions.

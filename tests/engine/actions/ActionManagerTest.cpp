@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Scene.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -188,6 +189,18 @@ TEST_F(ActionManagerTest, PausedTargetsHoldStillAndResumeWhereTheyStopped)
     manager().resumeTargets(paused);
     step(0.25f, 2);
     EXPECT_FLOAT_EQ(mover->getPositionX(), 25.0f);
+}
+
+TEST_F(ActionManagerTest, BadFrameTimesCountAsNoTime)
+{
+    Node* n = addNode();
+    n->runAction(MoveBy::create(1.0f, {100, 0}));
+    step(0.25f, 2);
+    step(std::nanf(""));
+    step(-5.0f);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 25.0f);
+    step(0.25f, 3);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 100.0f);
 }
 
 TEST_F(ActionManagerTest, TagsFindAndStopActions)
