@@ -472,3 +472,35 @@ TEST(SdlRendererWindow, DrawsExactlyAsOffscreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdlRendererWindow, AcceleratedWindowDrawsLikeSoftware)
+{
+    if (!std::getenv("MUNGO_WINDOW_TESTS"))
+        GTEST_SKIP() << "set MUNGO_WINDOW_TESTS=1 to run windowed tests";
+    SdlRenderer::WindowOptions opts;
+    opts.width = kW;
+    opts.height = kH;
+    opts.resizable = false;
+    opts.accelerated = true;
+    opts.vsync = false;
+    LogCapture quiet;
+    auto window = SdlRenderer::createWindowed(opts);
+    if (!window || window->isSoftware())
+        GTEST_SKIP() << "no accelerated renderer";
+    if (window->getFrameSize() != Size(kW, kH))
+        GTEST_SKIP() << "the window manager changed the window size";
+    auto offscreen = SdlRenderer::createOffscreen(kW, kH);
+    const PixelImage a = drawScene(*window);
+    window->endFrame();
+    const PixelImage b = drawScene(*offscreen);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    // Edges may fall a pixel apart; the picture must be the same.
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        far += std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 12;
+    EXPECT_LT(far, a.rgba.size() / 50) << "channels that differ by more than 12";
+}
+
+} // namespace
