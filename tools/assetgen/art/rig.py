@@ -43,7 +43,7 @@ SHAPES = {
     "slim": (21, 29, -1, 19, 21),
 }
 
-STAND = dict(arm_b=-12, arm_f=12, elbow=0, leg_b=-6, leg_f=6, knee=0, tilt=0, dy=0, sx=1.0, sy=1.0,
+STAND = dict(arm_b=-12, arm_f=12, elbow=0, leg_b=-6, leg_f=6, knee=0, tilt=0, dx=0, dy=0, sx=1.0, sy=1.0, reach=1.0,
              eyes="open", look=(0.35, 0.0), mouth="smile", prop=None, phase=0.0, tint=None)
 
 
@@ -209,7 +209,8 @@ def draw(ctx, w, h, name, pose_in=None, props_behind=None, props_front=None):
     pose.update(pose_in or {})
     rx, ry, oy, leg_len, arm_len = SHAPES[c["shape"]]
     ctx.save()
-    cx, cy = CX, CY + oy + pose["dy"]
+    cx, cy = CX + pose["dx"], CY + oy + pose["dy"]
+    arm_len *= pose["reach"]
     foot_y = cy + ry + leg_len
     # squash and stretch around the feet, then lean
     ctx.translate(cx, foot_y)
@@ -255,10 +256,9 @@ def draw(ctx, w, h, name, pose_in=None, props_behind=None, props_front=None):
         flat(ctx, ellipse(ex + d * er * 2.4, ey + er * 1.5, er * 0.5, er * 0.3), UI["pink"], 0.55)
     _mouth(ctx, pose["mouth"], ex + 1, ey + er * 2.0, er * 0.75)
     _hat(ctx, c, cx + rx * 0.05, cy - ry - 2, rx)
-    hand = _arm(ctx, c, (cx + rx * 0.78, sh_y), arm_len, pose["arm_f"], pose["elbow"], limbw)
-    anchors["hand"] = hand
     if props_front:
         props_front(ctx, anchors)
+    anchors["hand"] = _arm(ctx, c, (cx + rx * 0.78, sh_y), arm_len, pose["arm_f"], pose["elbow"], limbw)
     ctx.restore()
 
 
@@ -293,13 +293,15 @@ def landing_pose(t):
 
 
 STANDING = dict(mouth="smile")
-FALLING = dict(arm_f=150, arm_b=-150, elbow=20, leg_f=25, leg_b=-20, knee=20, eyes="wide", mouth="o", look=(0, -0.6))
-LADDER = dict(arm_f=165, arm_b=-165, elbow=-10, leg_f=-20, leg_b=20, knee=-50, eyes="open", mouth="smile", look=(0, -0.5))
-SUPERMAN = dict(arm_f=150, arm_b=-40, elbow=0, leg_f=-55, leg_b=-65, knee=0, tilt=25, eyes="squint", mouth="grin",
+FALLING = dict(arm_f=160, arm_b=-160, elbow=15, reach=1.5, leg_f=25, leg_b=-20, knee=20, eyes="wide", mouth="o",
+               look=(0, -0.6), dy=6)
+LADDER = dict(arm_f=172, arm_b=-172, elbow=-6, reach=1.55, dy=8, leg_f=-20, leg_b=20, knee=-50, eyes="open", mouth="smile", look=(0, -0.5))
+SUPERMAN = dict(arm_f=150, arm_b=-40, elbow=0, reach=1.3, leg_f=-55, leg_b=-65, knee=0, tilt=22, dx=-12, dy=4,
+                eyes="squint", mouth="grin",
                 look=(0.8, -0.3))
-ANCHOR = dict(arm_f=0, arm_b=0, elbow=-10, leg_f=-30, leg_b=30, knee=-40, eyes="squint", mouth="grit", tilt=0,
+ANCHOR = dict(arm_f=40, arm_b=20, elbow=-40, reach=1.1, dy=-8, leg_f=-30, leg_b=30, knee=-40, eyes="squint", mouth="grit", tilt=0,
               look=(0, 0.7))
-POGO = dict(arm_f=70, arm_b=-70, elbow=-60, leg_f=8, leg_b=-8, knee=0, eyes="open", mouth="grin", dy=-10)
+POGO = dict(arm_f=75, arm_b=40, elbow=-50, leg_f=14, leg_b=-4, knee=0, eyes="open", mouth="grin", dy=-14)
 TOYCAR = dict(arm_f=70, arm_b=50, elbow=-30, leg_f=80, leg_b=80, knee=-70, eyes="open", mouth="grin", dy=-2)
 TRAP = dict(arm_f=125, arm_b=-125, elbow=-30, leg_f=30, leg_b=-30, knee=30, eyes="dizzy", mouth="wavy")
 
@@ -355,11 +357,21 @@ def car_front(ctx, a, t):
 
 
 def pogo_under(ctx, a, t):
-    icons.pogo(ctx, a["cx"] + 4, a["foot_y"] + 2, 34)
+    """A pogo stick from the hands down past the feet: handle, foot pegs and spring."""
+    x = a["cx"] + a["rx"] * 0.55
+    top, peg, bottom = a["sh_y"] + 4, a["foot_y"] - 1, min(FRAME_H - 3, a["foot_y"] + 16)
+    toon(ctx, rrect(x - 2.5, top, 5, bottom - top - 6, 2), hexc("d8d8d8"), LW * 0.8, gloss=0)
+    toon(ctx, rrect(x - 12, top - 3, 24, 6, 3), UI["red"], LW * 0.8, gloss=0)
+    toon(ctx, rrect(x - 16, peg - 2, 32, 5, 2.5), hexc("3a86ff"), LW * 0.8, gloss=0)
+    n = 4
+    pts = [(x + (4 if i % 2 else -4), peg + 4 + (bottom - peg - 6) * i / n) for i in range(n + 1)]
+    line(ctx, pts, INK, 4.5)
+    line(ctx, pts, hexc("c0c8d0"), 2)
+    toon(ctx, ellipse(x, bottom - 1.5, 6, 2.5), INK, 0, shade=0, gloss=0)
 
 
 def anchor_front(ctx, a, t):
-    icons.anchor(ctx, a["cx"] + 2, a["foot_y"] + 6, 32)
+    icons.anchor(ctx, a["cx"] + a["rx"] * 0.75, a["cy"] + a["ry"] * 0.55, 26)
 
 
 def ladder_behind(ctx, a, t):

@@ -67,5 +67,5 @@ def sheet_frames(who):
     add("superman/normal/%s_superman.png" % stem, rig.SUPERMAN)
     add("anchor/normal/%s_anchor.png" % stem, rig.ANCHOR, None, rig.anchor_front)
     add("pogostick/normal/barley_pogostic.png" if who == "barley" else "pogostick/normal/%s_pogostick.png" % stem,
-        rig.POGO, rig.pogo_under)
+        rig.POGO, None, rig.pogo_under)
     return out
