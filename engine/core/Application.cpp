@@ -1,6 +1,8 @@
 #include "engine/core/Application.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
 
 namespace eng {
 
@@ -26,6 +28,9 @@ void Application::didEnterBackground()
     if (!m_delegate || m_inBackground)
         return;
     m_inBackground = true;
+    // The platform cancels the fingers that are down: nothing stays pressed
+    // while the app is away.
+    Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
     m_delegate->applicationDidEnterBackground();
 }
 

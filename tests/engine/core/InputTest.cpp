@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -147,6 +148,26 @@ TEST_F(InputTest, TouchLocationsAreDesignPoints)
     h.tap({384, 683});
     EXPECT_NEAR(p->lastLocation.x, 384, 1e-2);
     EXPECT_NEAR(p->lastLocation.y, 683, 1e-2);
+}
+
+TEST_F(InputTest, GoingToTheBackgroundCancelsHeldTouches)
+{
+    struct Quiet : ApplicationDelegate {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    } app;
+    Application::getInstance().setDelegate(&app);
+    scene->addChild(Pad::create("button", 0, true));
+    h.step();
+    h.touchDown({3, 3});
+    h.step();
+    h.enterBackground();
+    h.enterForeground();
+    h.touchUp({3, 3});
+    h.step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"button:began", "button:cancelled"}));
+    Application::getInstance().setDelegate(nullptr);
 }
 
 TEST_F(InputTest, TouchesFollowTheRunningState)
