@@ -211,6 +211,9 @@ void Director::mainLoop(float dt)
         AutoreleasePool::current().drain();
         return;
     }
+    // A clock that went backwards or broke must not run time backwards.
+    if (!(dt >= 0) || !std::isfinite(dt))
+        dt = 0;
     m_deltaTime = dt;
     dispatchInput();
     if (!m_paused)
