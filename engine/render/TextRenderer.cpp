@@ -190,6 +190,23 @@ void TextRenderer::setLanguagePreference(const std::string& languageCode)
     m_language = languageCode;
 }
 
+std::string TextRenderer::languageTagForEngineCode(int code)
+{
+    switch (code) {
+    case 1:
+    case 16:
+        return "zh-Hant";
+    case 15:
+        return "zh-Hans";
+    case 7:
+        return "ko";
+    case 8:
+        return "ja";
+    default:
+        return {};
+    }
+}
+
 TTF_Font* TextRenderer::openFont(const std::string& pathWithFace, int size)
 {
     if (!m_ttfStarted || pathWithFace.empty())

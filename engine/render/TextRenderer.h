@@ -47,6 +47,14 @@ public:
     // language ("ja", "ko", "zh-Hans", "zh-Hant"): Chinese characters take
     // the regional forms the reader expects. Empty: the list order.
     void setLanguagePreference(const std::string& languageCode);
+    // The same by the engine's language code (Application::getCurrentLanguage).
+    void setLanguagePreference(int engineLanguageCode)
+    {
+        setLanguagePreference(languageTagForEngineCode(engineLanguageCode));
+    }
+    // "zh-Hant" (1, 16), "zh-Hans" (15), "ko" (7), "ja" (8); empty for the
+    // languages whose script needs no regional face.
+    static std::string languageTagForEngineCode(int code);
 
     // The size in pixels of what render() gives; (0, 0) for empty text.
     Size measure(const std::string& utf8, const TextStyle& style);

@@ -200,6 +200,16 @@ TEST_F(TextRendererTest, LanguagePreferencePicksTheRegionalFace)
     RefPtr<Texture2D> sc = tr.render("直", style);
     ASSERT_TRUE(ja && sc);
     EXPECT_NE(ja->getPixels(), sc->getPixels());
+
+    // By the engine's language codes.
+    const std::pair<int, const char*> codes[] = {{1, "zh-Hant"}, {16, "zh-Hant"}, {15, "zh-Hans"}, {7, "ko"},
+                                                 {8, "ja"},      {6, ""},         {0, ""}};
+    for (const auto& [code, tag] : codes)
+        EXPECT_EQ(TextRenderer::languageTagForEngineCode(code), tag) << code;
+    tr.setLanguagePreference(8);
+    RefPtr<Texture2D> ja2 = tr.render("直", style);
+    ASSERT_TRUE(ja2);
+    EXPECT_EQ(ja2->getPixels(), ja->getPixels());
 }
 
 TEST_F(TextRendererTest, BadInputDoesNotStopText)
