@@ -254,7 +254,7 @@ def bone(ctx, cx, cy, s):
 def tree(ctx, w, h, theme, variant=1):
     p = THEMES[theme]
     if theme in ("pirate", "egyptian"):
-        palm(ctx, w * 0.4, h - 4, h * 0.95, p)
+        palm(ctx, w * 0.42, h - 4, h * 0.78, p)
         return
     # stone age: a round tree or a fern
     if variant == 1:
@@ -327,6 +327,28 @@ def rolling_piece(ctx, w, h, theme):
         y = h * ((i * 0.37 + 0.2) % 1.0)
         col = (p["accent"], p["deco"], UI["gold"])[i % 3]
         toon(ctx, poly([(x, y - 10), (x + 8, y), (x, y + 10), (x - 8, y)]), col, LW * 0.6, gloss=0.5)
+    if theme == "egyptian":
+        # half-buried columns and a carved panel
+        for x, y in ((0.22, 0.3), (0.75, 0.68)):
+            toon(ctx, rrect(w * x - 30, h * y, 60, 170, 6), lighter(p["wall"], 0.15), LW, shade=0.85, gloss=0)
+            toon(ctx, rrect(w * x - 40, h * y - 16, 80, 20, 5), p["wall"], LW, gloss=0)
+            for j in range(4):
+                line(ctx, [(w * x - 18 + j * 12, h * y + 10), (w * x - 18 + j * 12, h * y + 160)], darker(p["wall"], 0.8), 2)
+        toon(ctx, rrect(w * 0.45, h * 0.12, 150, 90, 8), p["wall"], LW, shade=0.85, gloss=0)
+        toon(ctx, ellipse(w * 0.45 + 40, h * 0.12 + 45, 22, 10), hexc("fff3cf"), LW * 0.7, gloss=0)
+        flat(ctx, circle(w * 0.45 + 40, h * 0.12 + 45, 6), p["accent"])
+        toon(ctx, ellipse(w * 0.45 + 105, h * 0.12 + 45, 14, 18), p["accent"], LW * 0.7, gloss=0)
+    else:
+        # fossils in the rock
+        for x, y, r in ((0.3, 0.45, 0.0), (0.7, 0.2, 1.0), (0.55, 0.8, 2.0)):
+            ctx.save()
+            ctx.translate(w * x, h * y)
+            ctx.rotate(r)
+            bone(ctx, 0, 0, 30)
+            ctx.restore()
+        for x, y in ((0.15, 0.7), (0.85, 0.5)):
+            stroke(ctx, circle(w * x, h * y, 22), lighter(bottom, 0.3), 4)
+            stroke(ctx, circle(w * x + 5, h * y - 2, 12), lighter(bottom, 0.3), 3)
 
 
 def balloons(ctx, w, h):

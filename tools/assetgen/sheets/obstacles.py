@@ -44,20 +44,27 @@ def _trap(ctx, w, h, on):
 
 
 def _hole(ctx, w, h, k):
+    """A swirling vortex with a cheeky face; k turns the spiral arms."""
     cx, cy = w / 2, h / 2
-    rot = (k - 1) * 40
-    for i, (rr, col) in enumerate(((0.48, hexc("7b2cbf")), (0.38, hexc("3c096c")), (0.27, hexc("10002b")))):
+    rot = (k - 1) * 2 * math.pi / 9
+    glow(ctx, cx, cy, w * 0.5, hexc("b388ff"), 0.55)
+    toon(ctx, circle(cx, cy, w * 0.36), hexc("5a189a"), LW, shade=0.8, gloss=0)
+    for i in range(4):
+        a0 = rot + i * math.pi / 2
         pts = []
-        for j in range(12):
-            a = math.radians(rot * (1 + i * 0.5) + j * 30)
-            r = w * rr * (1 if j % 2 == 0 else 0.82)
+        for j in range(14):
+            t = j / 13.0
+            r = w * (0.08 + 0.3 * t)
+            a = a0 + t * 2.4
             pts.append((cx + math.cos(a) * r, cy + math.sin(a) * r))
-        toon(ctx, poly(pts, 0.7), col, LW if i == 0 else LW * 0.6, gloss=0)
+        line(ctx, pts, hexc("9d4edd"), 7 - 3 * (i % 2))
+        line(ctx, pts, hexc("e0aaff"), 2)
+    toon(ctx, circle(cx, cy, w * 0.2), hexc("10002b"), LW * 0.8, shade=0, gloss=0)
     for d in (-1, 1):
-        eye(ctx, cx + d * w * 0.09, cy - w * 0.05, w * 0.07, (0, 0.3 * math.sin(k)), lid=0.25)
+        eye(ctx, cx + d * w * 0.075, cy - w * 0.04, w * 0.055, (0.3 * math.sin(k * 2.1), 0.3), lid=0.2)
     ctx.save()
     ctx.new_path()
-    ctx.arc(cx, cy + w * 0.08, w * 0.1, 0.15 * math.pi, 0.85 * math.pi)
+    ctx.arc(cx, cy + w * 0.05, w * 0.08, 0.15 * math.pi, 0.85 * math.pi)
     ctx.set_line_width(2.5)
     ctx.set_source_rgb(*WHITE)
     ctx.stroke()
