@@ -206,8 +206,20 @@ def render(name, rate):
             n = int(sec_per_beat * 0.3 * rate)
             stab = sum(_pulse(hz(root + 12 + i), n, rate, 0.5) for i in intervals) / len(intervals)
             _mix(chords, stab * _env(n, rate, 0.003, 0.04, 0.6, decay=0.05), bar_start + offset)
-        # Drums.
-        for b in range(4):
+        # Sparkle: chord tones in sixteenths, from the second half of the loop on.
+        if bar >= bars // 2:
+            tones = [root + 24 + i for i in intervals]
+            for k in range(16):
+                offset = k * beat // 4
+                n = int(sec_per_beat * 0.2 * rate)
+                tone = _triangle(hz(tones[k % len(tones)]), n, rate) * _env(n, rate, 0.002, 0.04, 0.5, decay=0.03)
+                _mix(chords, 0.5 * tone, bar_start + offset)
+        # Drums; the fourth bar of every phrase ends in a snare fill.
+        fill = bar % 4 == 3 and track["drums"] != "swing"
+        if fill:
+            for k in range(4):
+                _mix(drums, snare * (0.35 + 0.15 * k), bar_start + 3 * beat + k * beat // 4)
+        for b in range(4 if not fill else 3):
             start = bar_start + b * beat
             if track["drums"] == "full":
                 if b in (0, 2):

@@ -124,6 +124,19 @@ def fade_edges(x, fade_in=0.002, fade_out=0.01):
     return x
 
 
+def room(x, rng, seconds=0.35, mix=0.18):
+    """A small room: the dry sound plus its convolution with a decaying noise
+    burst, with the tail appended so nothing is cut off."""
+    n = int(seconds * RATE)
+    impulse = rng.uniform(-1, 1, n) * np.exp(-np.arange(n) / (seconds * RATE / 5))
+    impulse = lowpass(impulse, 5000.0, poles=1)
+    impulse /= np.sqrt(np.sum(impulse ** 2)) + 1e-12
+    size = len(x) + n
+    wet = np.fft.irfft(np.fft.rfft(x, size) * np.fft.rfft(impulse, size), size)
+    dry = np.concatenate([x, np.zeros(n)])
+    return dry + mix * wet * (np.max(np.abs(x)) / (np.max(np.abs(wet)) + 1e-12))
+
+
 def bell(freq, seconds, partials=((1, 1.0), (2.0, 0.5), (3.01, 0.25), (4.2, 0.12))):
     n = int(seconds * RATE)
     out = np.zeros(n)
@@ -423,6 +436,9 @@ EFFECTS = {
     "GameOver": ("game_over.wav", fx_game_over),
 }
 LOOPING_EFFECTS = ("BombRoll",)
+# Chimes and jingles ring in a small room; the rest stays dry and close.
+ROOM_EFFECTS = ("CollectCookie", "CollectLasagnas", "Purchase", "SlotMachineWin", "IceBlock", "BigCookie",
+                "DollarPack", "GameOver", "BlackHole", "BombExplode")
 MUSIC = {
     "Gameplay": "music_gameplay.wav",
     "ScoreAndSlotMachine": "music_score_and_slot_machine.wav",
@@ -456,6 +472,8 @@ def render(name):
         return normalise(music.render(name, RATE), 0.85)
     rng = rng_for(name)
     samples = EFFECTS[name][1](rng)
+    if name in ROOM_EFFECTS:
+        samples = room(samples, rng)
     if name not in LOOPING_EFFECTS:
         samples = fade_edges(samples)
     return normalise(samples)
