@@ -98,16 +98,27 @@ def island(ctx, cx, base, s, p):
     palm(ctx, cx, base - 4, s * 0.8, p)
 
 
-def palm(ctx, x, base, s, p):
-    pts = [(x, base), (x + s * 0.08, base - s * 0.5), (x + s * 0.2, base - s * 0.95)]
-    line(ctx, pts, INK, s * 0.12 + 2 * LW)
-    line(ctx, pts, hexc("a0673a"), s * 0.12)
+def palm(ctx, x, base, s, p, lean=0.2, spread=0.45):
+    pts = [(x, base), (x + s * lean * 0.4, base - s * 0.5), (x + s * lean, base - s * 0.95)]
+    line(ctx, pts, INK, s * 0.1 + 2 * LW)
+    line(ctx, pts, hexc("a0673a"), s * 0.1)
+    for k in range(1, 9):
+        t = k / 9.0
+        yy = base - s * 0.95 * t
+        xx = x + s * lean * (0.4 * t / 0.53 if t < 0.53 else 0.4 + 0.6 * (t - 0.53) / 0.47)
+        line(ctx, [(xx - s * 0.04, yy), (xx + s * 0.04, yy - s * 0.01)], darker(hexc("a0673a"), 0.75), 2)
     top = pts[-1]
-    for a in (-160, -120, -60, -20, 20, 200):
+    for a in (-175, -145, -112, -68, -35, -5, 25, 155):
         r = math.radians(a)
-        tip = (top[0] + math.cos(r) * s * 0.45, top[1] + math.sin(r) * s * 0.3 + s * 0.12)
-        toon(ctx, poly([top, ((top[0] + tip[0]) / 2 + 8, (top[1] + tip[1]) / 2 - 12), tip,
-                        ((top[0] + tip[0]) / 2 - 4, (top[1] + tip[1]) / 2 + 6)], 0.6), p["deco"], LW * 0.8, gloss=0)
+        tip = (top[0] + math.cos(r) * s * spread, top[1] + math.sin(r) * s * spread * 0.7 + s * 0.1)
+        mx, my = (top[0] + tip[0]) / 2, (top[1] + tip[1]) / 2
+        nx, ny = -(tip[1] - top[1]), tip[0] - top[0]
+        ln = math.hypot(nx, ny) or 1.0
+        nx, ny = nx / ln * s * 0.055, ny / ln * s * 0.055
+        toon(ctx, poly([top, (mx + nx, my + ny - s * 0.04), tip, (mx - nx, my - ny - s * 0.04)], 0.7),
+             p["deco"], LW * 0.8, gloss=0)
+    for dx, dy in ((-0.04, 0.03), (0.04, 0.04), (0.0, 0.07)):
+        toon(ctx, circle(top[0] + dx * s, top[1] + dy * s, s * 0.035), hexc("6b4220"), LW * 0.6, gloss=0)
 
 
 def pyramid(ctx, cx, base, s, p):
@@ -254,7 +265,7 @@ def bone(ctx, cx, cy, s):
 def tree(ctx, w, h, theme, variant=1):
     p = THEMES[theme]
     if theme in ("pirate", "egyptian"):
-        palm(ctx, w * 0.42, h - 4, h * 0.78, p)
+        palm(ctx, w * 0.4, h - 4, h * 0.86, p, 0.07, 0.28)
         return
     # stone age: a round tree or a fern
     if variant == 1:

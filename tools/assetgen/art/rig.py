@@ -347,10 +347,6 @@ def dust_puffs(ctx, a, t):
                  gloss=0)
 
 
-def car_behind(ctx, a, t):
-    pass
-
-
 def car_front(ctx, a, t):
     x, y = a["cx"], a["foot_y"] - 6
     icons.toy_car(ctx, x, y, 48, spin=t, color=UI["red"])

@@ -17,7 +17,6 @@ def _btn(ctx, w, h, color, icon=None, side="left", *args):
 
 def _popup(ctx, w, h):
     ui.board(ctx, w, h, UI["wood"], UI["panel"], True, 34)
-    ui.ribbon(ctx, w * 0.6, 56, UI["red"]) if False else None
 
 
 def _close(ctx, w, h):

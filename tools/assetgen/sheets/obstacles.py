@@ -10,14 +10,8 @@ from sheets import frame, picture
 SHEET = "objects/obstacles/obstacles.plist"
 
 
-def _box(ctx, w, h):
-    icons.crate(ctx, w / 2, h / 2, min(w, h) * 0.5 - 2)
-    # a wider crate: draw two planks boxes side by side when the box is wide
-    if w > h * 1.1:
-        pass
-
-
 def _wide_box(ctx, w, h):
+    """Two crates side by side: the box is two tiles wide."""
     for i, col in enumerate((UI["wood"], darker(UI["wood"], 0.92))):
         icons.crate(ctx, w * (0.27 + 0.46 * i), h / 2, min(w / 2, h) * 0.5 - 1, col)
 

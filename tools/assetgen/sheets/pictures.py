@@ -97,7 +97,6 @@ def _hint(ctx, w, h, kind):
     if kind == "inventory":
         for i in range(3):
             x = w * (0.25 + 0.25 * i)
-            ui.frame_box(ctx, 0, 0, UI["cream"], UI["green"] if i == 0 else UI["wood"]) if False else None
             ctx.save()
             ctx.translate(x - 60, h * 0.35)
             ui.frame_box(ctx, 120, 120, WHITE, UI["green"] if i == 0 else UI["wood"], 16)
