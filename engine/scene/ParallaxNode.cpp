@@ -18,14 +18,6 @@ void ParallaxNode::addChild(Node* child, int zOrder, const Vec2& ratio, const Ve
     updateChildPositions();
 }
 
-void ParallaxNode::addChild(Node* child, int zOrder, int tag)
-{
-    if (!child || child->getParent())
-        return;
-    child->setTag(tag);
-    addChild(child, zOrder, Vec2(1, 1), Vec2::Zero);
-}
-
 void ParallaxNode::removeChild(Node* child, bool cleanup)
 {
     m_entries.erase(

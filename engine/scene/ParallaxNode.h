@@ -14,10 +14,9 @@ public:
     static ParallaxNode* create();
 
     void addChild(Node* child, int zOrder, const Vec2& ratio, const Vec2& offset);
-    // Children added without a ratio move with the node (ratio 1, 1, no offset).
-    void addChild(Node* child) override { addChild(child, child ? child->getZOrder() : 0, Vec2(1, 1), Vec2::Zero); }
-    void addChild(Node* child, int zOrder) override { addChild(child, zOrder, Vec2(1, 1), Vec2::Zero); }
-    void addChild(Node* child, int zOrder, int tag) override;
+    // Children added without a ratio are ordinary children: they keep their
+    // own positions and move with the node.
+    using Node::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 

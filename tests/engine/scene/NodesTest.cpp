@@ -17,12 +17,16 @@ TEST_F(SceneFixture, ParallaxChildrenLandAtOffsetPlusRatioTimesPosition)
     Node* still = Node::create();
     p->addChild(slow, 1, Vec2(0, 0.5f), Vec2(10, 20));
     p->addChild(still, 2, Vec2(0, 0), Vec2(0, 0));
+    Node* plain = Node::create();
+    plain->setPosition(5, 5);
+    p->addChild(plain); // no ratio: an ordinary child
     p->setPosition(0, -100);
     RecordingRenderer r;
     p->visit(r, AffineTransform::Identity, true);
     // In the parallax node's parent space.
     EXPECT_EQ(p->convertToWorldSpace(slow->getPosition()), Vec2(10, -30));
     EXPECT_EQ(p->convertToWorldSpace(still->getPosition()), Vec2(0, 0));
+    EXPECT_EQ(plain->getPosition(), Vec2(5, 5));
 
     p->setOffset(slow, Vec2(10, 120));
     p->setPosition(0, -300);
