@@ -35,7 +35,9 @@ public:
     void drawNode(Node* node);
 
     // Makes a disc of the texture fully transparent: centre and radius in
-    // points of the texture, edge pixels faded by their coverage.
+    // points of the texture, edge pixels faded by their coverage. The
+    // texture's points are this node's own: convertToNodeSpace(worldPoint)
+    // gives the centre of a spotlight on a world position.
     void eraseCircle(const Vec2& centre, float radius);
 
     float getPixelScale() const { return m_pixelScale; }
