@@ -646,7 +646,57 @@ def check_audio(root):
     return problems
 
 
-CHECKS = ("plists", "tmx_render", "tmx_content", "modes", "data", "sheets", "audio")
+def sheet_frames(root, res_set):
+    """Every sprite-frame name of the sheets of one resource set."""
+    names = set()
+    for path in files_under(os.path.join(root, res_set), ".plist"):
+        try:
+            data = load_plist(path)
+        except Exception:  # noqa: BLE001 - reported by the parse check
+            continue
+        if isinstance(data, dict) and "frames" in data and "metadata" in data:
+            names |= set(data["frames"])
+    return names
+
+
+def check_references(root):
+    """Pictures that the data files name are frames of the sheets, in every set."""
+    c = os.path.join(root, "Common")
+    wanted = {}
+
+    def want(frame, source):
+        wanted.setdefault(frame, source)
+
+    try:
+        for day in load_plist(os.path.join(c, "DailyChallengeSpawning.plist"))["Meals"]:
+            for meal in day:
+                want(meal + ".png", "DailyChallengeSpawning.plist")
+        for key, entry in load_plist(os.path.join(c, "Gadgets.plist")).items():
+            want(entry["Image"], "Gadgets.plist")
+            for level in ("Level1", "Level2", "Level3"):
+                want(entry[level]["Image"], "Gadgets.plist")
+        for key, entry in load_plist(os.path.join(c, "Boosters.plist")).items():
+            want(entry["Image"], "Boosters.plist")
+        missions = load_plist(os.path.join(c, "Localization", "mungo_en", "MissionsData.plist"))
+    except (OSError, KeyError, TypeError) as e:
+        return [f"data files unreadable: {e}"]
+    for kind, entries in missions.items():
+        for e in entries:
+            if "imageName" in e:
+                want(e["imageName"], "MissionsData.plist")
+    problems = []
+    for res_set in RESOURCE_SETS:
+        frames = sheet_frames(root, res_set)
+        if not frames:
+            print(f"note references: no sprite sheets in {res_set} yet")
+            continue
+        missing = sorted(f for f in wanted if f not in frames)
+        for frame in missing:
+            problems.append(f"{res_set}: {wanted[frame]} names the picture {frame}, which no sheet holds")
+    return problems
+
+
+CHECKS = ("plists", "tmx_render", "tmx_content", "modes", "data", "sheets", "references", "audio")
 
 
 def main(argv=None):
@@ -667,7 +717,7 @@ def main(argv=None):
         if "tmx_render" in only:
             report.check("tmx_render", check_tmx_render(root, pool))
     for name, fn in (("tmx_content", check_tmx_content), ("modes", check_modes), ("data", check_data),
-                     ("sheets", check_sheets), ("audio", check_audio)):
+                     ("sheets", check_sheets), ("references", check_references), ("audio", check_audio)):
         if name in only:
             try:
                 report.check(name, fn(root))
