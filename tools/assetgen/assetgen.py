@@ -9,6 +9,7 @@ import argparse
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of caches (the build watches it)
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import sheets  # noqa: E402
