@@ -204,10 +204,12 @@ bool SpriteFrameCache::addFrames(const ValueMap& dict, Texture2D* texture, const
             ok = parseRect(valueFor(f, "frame").asString(), rect);
             rotated = format == 2 && valueFor(f, "rotated").asBool();
             if (!parseVec2(valueFor(f, "offset").asString(), offset)) {
-                // Derive the offset from the trimmed rectangle when only that is given.
+                // Derive the offset from the trimmed rectangle when only that is
+                // given; a bare size there says nothing about where the trim sits.
+                const std::string colorRectText = valueFor(f, "sourceColorRect").asString();
                 Rect colorRect;
                 Size src;
-                if (parseRect(valueFor(f, "sourceColorRect").asString(), colorRect) &&
+                if (numbersIn(colorRectText).size() >= 4 && parseRect(colorRectText, colorRect) &&
                     parseSize(valueFor(f, "sourceSize").asString(), src))
                     offset = {colorRect.getMidX() - src.width * 0.5f, src.height * 0.5f - colorRect.getMidY()};
             }
