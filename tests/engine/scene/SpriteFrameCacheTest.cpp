@@ -80,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {2, -2},
                   {32, 32}},
+        FrameCase{"format1_bare_size_color_rect",
+                  1,
+                  "<key>frame</key><string>{{1,1},{6,6}}</string>"
+                  "<key>sourceColorRect</key><string>{6,6}</string><key>sourceSize</key><string>{6,6}</string>",
+                  {1, 1, 6, 6},
+                  false,
+                  {0, 0},
+                  {6, 6}},
         FrameCase{"format2_rotated_fraction",
                   2,
                   "<key>frame</key><string>{{2,4},{10,12}}</string><key>rotated</key><true/>"
