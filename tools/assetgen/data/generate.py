@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """Game data, level blocks and sounds of the asset tree.
 
 The asset pipeline imports this module and calls generate(out_dir, ctx); it
