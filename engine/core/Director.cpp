@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/Transition.h"
 #include "engine/render/Renderer.h"
 
 #include <cmath>

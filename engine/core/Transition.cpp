@@ -1,4 +1,4 @@
-#include "engine/core/TransitionScene.h"
+#include "engine/core/Transition.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

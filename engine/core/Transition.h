@@ -1,6 +1,6 @@
-// Scenes that carry the switch from the running scene to a new one over a
-// duration. While one runs, touches are not dispatched. When it ends the new
-// scene replaces it and receives onEnterTransitionDidFinish.
+// Transitions: scenes that carry the switch from the running scene to a new
+// one over a duration. While one runs, touches are not dispatched. When it
+// ends the new scene replaces it and receives onEnterTransitionDidFinish.
 #pragma once
 
 #include "engine/core/Scene.h"

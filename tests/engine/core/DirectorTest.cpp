@@ -3,7 +3,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/Transition.h"
 #include "tests/support/Harness.h"
 
 #include <cmath>
