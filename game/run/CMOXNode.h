@@ -36,6 +36,5 @@ public:
 protected:
     CMOXNode();
     ~CMOXNode() override;
-    template <class T, class... A>
-    friend T* eng::createAutoreleased(A&&...);
+    template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 };

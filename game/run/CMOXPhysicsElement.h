@@ -109,8 +109,7 @@ protected:
     // Takes the world and delegate of the current run controller and registers.
     CMOXPhysicsElement();
     ~CMOXPhysicsElement() override;
-    template <class T, class... A>
-    friend T* eng::createAutoreleased(A&&...);
+    template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
     eng::Sprite* ElementSprite = nullptr; // not retained: the scene graph owns it
     b2Body* ElementBody = nullptr;

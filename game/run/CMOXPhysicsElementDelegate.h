@@ -5,8 +5,7 @@
 
 namespace eng {
 class Node;
-template <class T>
-class RefVector;
+template <class T> class RefVector;
 } // namespace eng
 
 class CMOXPhysicsElement;

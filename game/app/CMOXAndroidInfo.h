@@ -1,0 +1,17 @@
+// Device information from the app's side. On the desktop the answers come
+// from the device description the program (or the test harness) sets.
+#pragma once
+
+class CMOXAndroidInfo {
+public:
+    // Screen density in dots per inch.
+    static int calculateDPI();
+    // The screen layout class.
+    static int screenSize();
+    // The screen diagonal in whole inches (the fraction dropped).
+    static double screenSizeInches();
+    static double getScreenHeight();
+    static double getScreenWidth();
+    // Opens a web address in the browser (logged on the desktop).
+    static void openURL(const char* url);
+};

@@ -1,0 +1,730 @@
+#include "game/progression/CMOXGameManager.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transition.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "game/app/CMOXGameUtils.h"
+#include "game/app/CMOXSoundManager.h"
+#include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXGameScene.h"
+
+#include <cfloat>
+
+namespace {
+
+CMOXGameManager* g_shared = nullptr;
+
+eng::UserDefault& store()
+{
+    return eng::UserDefault::getInstance();
+}
+eng::SpriteFrameCache& frames()
+{
+    return eng::SpriteFrameCache::getInstance();
+}
+
+} // namespace
+
+CMOXGameManager::CMOXGameManager() : tileSize(FLT_MAX, FLT_MAX) {}
+
+CMOXGameManager::~CMOXGameManager() = default;
+
+CMOXGameManager* CMOXGameManager::sharedGameManager()
+{
+    if (!g_shared) {
+        g_shared = new CMOXGameManager();
+        g_shared->init();
+    }
+    return g_shared;
+}
+
+void CMOXGameManager::purgeSharedGameManager()
+{
+    if (g_shared) {
+        CMOXGameManager* m = g_shared;
+        g_shared = nullptr;
+        m->release();
+    }
+}
+
+bool CMOXGameManager::init()
+{
+    fillTables();
+    frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
+    CheckDailyChallengeMission();
+    setCharacterType(static_cast<ECharacterType>(store().getIntegerForKey("KeyOfCharacterSelected", 0)));
+    return true;
+}
+
+void CMOXGameManager::fillTables()
+{
+    tileTypeTable = {{"platform", 1}, {"appear", 2}, {"move", 3},   {"disappear", 4}, {"break", 5},  {"int", 6},
+                     {"ice", 7},      {"sand", 8},   {"ltbelt", 9}, {"rtbelt", 10},   {"lbelt", 11}, {"rbelt", 12},
+                     {"ladder", 13},  {"coin", 14},  {"1", 15},     {"2", 16},        {"box", 17},   {"tunnel", 18},
+                     {"button", 19},  {"door", 20},  {"left", 1},   {"middle", 2},    {"right", 3}};
+    // Inserted in code order; "coke_can" and "fries" come twice and keep the
+    // later code, so no name yields 2 or 3.
+    const std::pair<const char*, int> meals[] = {{"cheeseburger", 1},
+                                                 {"coke_can", 2},
+                                                 {"fries", 3},
+                                                 {"strawberry_sundae", 4},
+                                                 {"coffee", 5},
+                                                 {"blueberry_muffin", 6},
+                                                 {"sausage_roll", 7},
+                                                 {"cheese_cake", 8},
+                                                 {"borsch_soup", 9},
+                                                 {"salad_bowl", 10},
+                                                 {"meatloaf", 11},
+                                                 {"spagetti_bowl", 12},
+                                                 {"orange_juice", 13},
+                                                 {"sunny_eggs", 14},
+                                                 {"sausage", 15},
+                                                 {"toast", 16},
+                                                 {"grape_fanta", 17},
+                                                 {"chocolate_donut", 18},
+                                                 {"handful_skittles", 19},
+                                                 {"chips_bag", 20},
+                                                 {"coke_can", 21},
+                                                 {"pretzel", 22},
+                                                 {"hot_dog", 23},
+                                                 {"fries", 24},
+                                                 {"apple_juice", 25},
+                                                 {"banana_bread", 26},
+                                                 {"apple", 27},
+                                                 {"pbj_sandwich", 28}};
+    for (const auto& [name, code] : meals)
+        foodTypeTable[name] = code;
+}
+
+int CMOXGameManager::GetTileEnumFromString(const std::string& word) const
+{
+    auto it = tileTypeTable.find(word);
+    return it == tileTypeTable.end() ? -1 : it->second;
+}
+
+int CMOXGameManager::GetFoodItemEnumFromString(const std::string& name) const
+{
+    auto it = foodTypeTable.find(name);
+    return it == foodTypeTable.end() ? -1 : it->second;
+}
+
+void CMOXGameManager::setCurrentSceneInstance(eng::Scene* scene)
+{
+    if (currentSceneInstance.get() != scene)
+        currentSceneInstance = scene;
+}
+
+void CMOXGameManager::setLastPushedSceneInstance(eng::Scene* scene)
+{
+    if (lastPushedSceneInstance.get() != scene)
+        lastPushedSceneInstance = scene;
+}
+
+void CMOXGameManager::setLastSceneInstance(eng::Scene* scene)
+{
+    if (lastSceneInstance.get() != scene)
+        lastSceneInstance = scene;
+}
+
+// --- Sprite sheets ----------------------------------------------------------
+
+void CMOXGameManager::LoadGenericSpritesheet()
+{
+    for (const char* sheet : {"user_interface/genericSprites.plist", "user_interface/missions/missionSprites.plist",
+                              "objects/in_game_items/itemSprites.plist", "objects/gadgets/gadgetSprites.plist"})
+        frames().addSpriteFramesWithFile(sheet);
+}
+
+void CMOXGameManager::LoadGameplaySpriteSheet()
+{
+    for (const char* sheet : {"objects/food/foodSprites.plist", "user_interface/game_play/gameplaySprites.plist",
+                              "user_interface/genericSprites.plist", "user_interface/missions/missionSprites.plist",
+                              "objects/in_game_items/itemSprites.plist", "objects/obstacles/obstacles.plist"})
+        frames().addSpriteFramesWithFile(sheet);
+    frames().addSpriteFramesWithFile("objects/platforms/platform.plist", "objects/platforms/platform.png");
+}
+
+void CMOXGameManager::LoadUISpriteSheet()
+{
+    UnloadGenericSpritesheet();
+    LoadGenericSpritesheet();
+    frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
+}
+
+void CMOXGameManager::LoadStageSpritesheet()
+{
+    frames().addSpriteFramesWithFile("user_interface/stage/stageSprites.plist");
+}
+
+void CMOXGameManager::UnloadStageSpritesheet()
+{
+    frames().removeSpriteFramesFromFile("user_interface/stage/stageSprites.plist");
+}
+
+void CMOXGameManager::UnloadGenericSpritesheet()
+{
+    frames().removeSpriteFramesFromFile("user_interface/genericSprites.plist");
+}
+
+void CMOXGameManager::UnloadUISpritesheet()
+{
+    frames().removeSpriteFramesFromFile("user_interface/menuSprites.plist");
+}
+
+void CMOXGameManager::UnloadGamePlaySpritesheet()
+{
+    eng::TextureCache::getInstance().removeUnusedTextures();
+    for (const char* sheet :
+         {"objects/food/foodSprites.plist", "objects/obstacles/obstacles.plist", "objects/platforms/platform.plist"})
+        frames().removeSpriteFramesFromFile(sheet);
+}
+
+// --- Scene switching ----------------------------------------------------------
+
+eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
+{
+    if (lastScene == SceneGameOver) {
+        UnloadGenericSpritesheet();
+        LoadGenericSpritesheet();
+    }
+    switch (type) {
+    case SceneMainMenu:
+        LoadUISpriteSheet();
+        frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
+        break;
+    case SceneProfile:
+    case SceneSettings:
+    case SceneShop:
+    case SceneMissions:
+    case SceneDailyChallenge:
+    case SceneShopBoosters:
+        LoadUISpriteSheet();
+        break;
+    case SceneStageSelect:
+    case SceneCheckPointSelect:
+        LoadUISpriteSheet();
+        LoadStageSpritesheet();
+        break;
+    case SceneGameOver:
+        UnloadGamePlaySpritesheet();
+        break;
+    default:
+        break;
+    }
+    // The screens themselves register here as they are built; until a
+    // screen exists its identifier builds nothing.
+    eng::log("game manager: no screen is available for scene %d", static_cast<int>(type));
+    return nullptr;
+}
+
+void CMOXGameManager::finishPendingLoad(eng::Scene* scene, float fade)
+{
+    auto* director = eng::Director::getInstance();
+    if (!scene)
+        return;
+    if (director->getRunningScene()) {
+        if (fade > 0)
+            director->replaceScene(eng::TransitionFade::create(fade, scene));
+        else
+            director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
+void CMOXGameManager::loadScene(ESceneType type)
+{
+    ClearCaches();
+    CMOXGameUtils::SetUpResoltionPolicy(1);
+    eng::Scene* scene = GetSceneWithType(type);
+    eng::RefPtr<eng::Scene> keep(scene);
+    lastScene = currentScene;
+    currentScene = type;
+    backgroundScene = SceneTitle;
+
+    // Missions write their file here once they exist; the profile is flushed.
+    store().flush();
+
+    CMOXSoundManager* sound = CMOXSoundManager::ShredSoundManager();
+    if (type == SceneGameOver) {
+        sound->PlayBackgroundMusic(AudioScoreAndSlotMachine, true);
+    } else if (type == SceneSlotMachine || type == SceneGameplay) {
+        sound->StopBackgroundMusic();
+    } else {
+        bool playing = eng::AudioEngine::getInstance().isBackgroundMusicPlaying();
+        if (!(playing && sound->getCurrentBackGroundMusic() == AudioTitleAndMenu))
+            sound->PlayBackgroundMusic(AudioTitleAndMenu, true);
+    }
+
+    gameLayer = nullptr;
+    finishPendingLoad(scene, 0.6f);
+    if (scene)
+        setCurrentSceneInstance(scene);
+    ClearCaches();
+}
+
+void CMOXGameManager::loadScene(ESceneType type, bool clearStack)
+{
+    ClearCaches();
+    eng::Scene* scene = GetSceneWithType(type);
+    eng::RefPtr<eng::Scene> keep(scene);
+    lastScene = currentScene;
+    currentScene = type;
+    gameLayer = nullptr;
+    if (scene) {
+        auto* director = eng::Director::getInstance();
+        if (!director->getRunningScene())
+            director->runWithScene(scene);
+        else if (clearStack)
+            director->replaceSceneClearingStack(scene);
+        else
+            director->replaceScene(scene);
+        setCurrentSceneInstance(scene);
+    }
+    ClearCaches();
+}
+
+void CMOXGameManager::PushScene(ESceneType type)
+{
+    backgroundScene = currentScene;
+    eng::Scene* scene = GetSceneWithType(type);
+    eng::RefPtr<eng::Scene> keep(scene);
+    lastScene = currentScene;
+    currentScene = type;
+    if (scene) {
+        eng::Director::getInstance()->pushScene(scene);
+        setLastPushedSceneInstance(scene);
+        lastPushedScene = type;
+    }
+}
+
+void CMOXGameManager::PopTopScene()
+{
+    std::swap(currentScene, lastScene);
+    eng::Director::getInstance()->popScene();
+}
+
+// --- Runs -------------------------------------------------------------------
+
+eng::ValueMap CMOXGameManager::GetDictionaryForFilename(const char* name)
+{
+    if (!name)
+        return {};
+    return eng::FileUtils::getInstance().getValueMapFromFile(name);
+}
+
+bool CMOXGameManager::FetchGameInfo()
+{
+    gameInfo = GetDictionaryForFilename(gameMode == GameModeEndless ? "GameModes/Endless/endless.plist"
+                                                                    : "GameModes/Arcade/arcade.plist");
+    return !gameInfo.empty();
+}
+
+void CMOXGameManager::CreateHUDLayer()
+{
+    // The run's HUD is created here once it exists; without one the run is
+    // steered by tilt and forwarding to the HUD does nothing.
+    hudLayer = nullptr;
+}
+
+void CMOXGameManager::DestroyHUDLayer()
+{
+    hudLayer = nullptr;
+}
+
+void CMOXGameManager::loadGame()
+{
+    canShowTutorial = store().getBoolForKey("CanShowTutorial", true);
+    store().setBoolForKey("CanShowTutorial", false);
+    lastScene = currentScene;
+    currentScene = SceneGameplay;
+    CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
+    ClearCaches();
+
+    if (!FetchGameInfo()) {
+        eng::log("game manager: the mode file of mode %d is missing or empty; the run does not start",
+                 static_cast<int>(gameMode));
+        return;
+    }
+    const eng::Value& checkPoints = eng::valueFor(gameInfo, "CheckPoints");
+    if (static_cast<int>(checkPoints.asValueVector().size()) < checkPointType) {
+        eng::log("game manager: the mode file has %zu checkpoints, fewer than checkpoint %d; the run does not start",
+                 checkPoints.asValueVector().size(), checkPointType);
+        return;
+    }
+
+    frames().removeSpriteFramesFromFile("user_interface/menuSprites.plist");
+    if (gameMode == GameModeEndless)
+        checkPointType = 1;
+    LoadGameplaySpriteSheet();
+
+    CMOXGameScene* scene = CMOXGameScene::create();
+    CMOXGameLayer* layer = CMOXGameLayer::create();
+    if (!scene || !layer) {
+        eng::log("game manager: the run could not be built");
+        return;
+    }
+    gameLayer = layer;
+    layer->LoadGame();
+    scene->addChild(layer);
+    scene->setGameLayer(layer);
+    CreateHUDLayer();
+    if (hudLayer) {
+        hudLayer->setPosition(0, 0);
+        scene->addChild(hudLayer);
+    }
+    finishPendingLoad(scene, 0.7f);
+    setCurrentSceneInstance(scene);
+    ClearCaches();
+}
+
+void CMOXGameManager::GameRestartSetup()
+{
+    canShowTutorial = store().getBoolForKey("CanShowTutorial", true);
+    store().setBoolForKey("CanShowTutorial", false);
+    CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
+    restartAfterDailyPopup = false;
+    ClearCaches();
+    if (gameMode == GameModeEndless) {
+        checkPointType = 1;
+    } else {
+        static const char* const kUnlockedKeys[] = {
+            "KeyOfUnlockedCheckPointIndexPirate", "KeyOfUnlockedCheckPointIndexStoneAge",
+            "KeyOfUnlockedCheckPointIndexEgyptian", "KeyOfUnlockedCheckPointIndexFoodFactory",
+            "KeyOfUnlockedCheckPointIndexFuturistic"};
+        int unlocked = store().getIntegerForKey(kUnlockedKeys[arcadeTheme], 1);
+        if (checkPointType > unlocked)
+            checkPointType = unlocked;
+    }
+    if (gameLayer)
+        gameLayer->GameWillRestart();
+
+    CMOXGameScene* scene = CMOXGameScene::create();
+    CMOXGameLayer* layer = CMOXGameLayer::create();
+    if (!scene || !layer)
+        return;
+    gameLayer = layer;
+    layer->LoadGame();
+    scene->addChild(layer);
+    scene->setGameLayer(layer);
+    CreateHUDLayer();
+    if (hudLayer) {
+        hudLayer->setPosition(0, 0);
+        scene->addChild(hudLayer);
+    }
+    finishPendingLoad(scene, 0);
+    setCurrentSceneInstance(scene);
+    ClearCaches();
+}
+
+namespace {
+// Whether the daily challenge has a prize to show; the challenge reports it
+// once it exists, until then there is never one.
+bool dailyPrizePending()
+{
+    return false;
+}
+} // namespace
+
+void CMOXGameManager::RestartLevel()
+{
+    if (gameMode == GameModeArcade || !dailyPrizePending()) {
+        GameRestartSetup();
+        return;
+    }
+    restartAfterDailyPopup = true;
+}
+
+void CMOXGameManager::GameEnded()
+{
+    if (gameMode == GameModeArcade || !dailyPrizePending())
+        GameEndSetup();
+}
+
+void CMOXGameManager::GameEndSetup()
+{
+    if (store().getIntegerForKey("GCoins", 0) < 1 || gameMode == GameModeArcade) {
+        CMOXGameUtils::SetUpResoltionPolicy(1);
+        DestroyHUDLayer();
+        loadScene(SceneGameOver);
+    } else {
+        PushScene(SceneSlotMachine);
+    }
+}
+
+void CMOXGameManager::QuitGame()
+{
+    if (gameMode == GameModeEndless && dailyPrizePending()) {
+        if (gameLayer && hudLayer)
+            quitAfterDailyPopup = true;
+        return;
+    }
+    CMOXGameUtils::SetUpResoltionPolicy(1);
+    GameQuitSetup();
+}
+
+void CMOXGameManager::GameQuitSetup()
+{
+    CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
+    quitAfterDailyPopup = false;
+    DestroyHUDLayer();
+    loadScene(SceneMainMenu);
+}
+
+void CMOXGameManager::DailyChallengePopupCallback()
+{
+    if (restartAfterDailyPopup)
+        GameRestartSetup();
+    else if (quitAfterDailyPopup)
+        GameQuitSetup();
+    else
+        GameEndSetup();
+}
+
+// --- Characters and stages ----------------------------------------------------
+
+bool CMOXGameManager::GetIsRuskoUnlocked() const
+{
+    return store().getBoolForKey("IsRuskoUnlocked", false);
+}
+bool CMOXGameManager::GetIsPipkinUnlocked() const
+{
+    return store().getBoolForKey("IsPipkinUnlocked", false);
+}
+bool CMOXGameManager::GetIsHankUnlocked() const
+{
+    return store().getBoolForKey("IsHankUnlocked", false);
+}
+bool CMOXGameManager::GetIsDottieUnlocked() const
+{
+    return store().getBoolForKey("IsDottieUnlocked", false);
+}
+bool CMOXGameManager::GetIsBarleyUnlocked() const
+{
+    return store().getBoolForKey("IsBarleyUnlocked", false);
+}
+bool CMOXGameManager::GetIsNimboUnlocked() const
+{
+    return store().getBoolForKey("IsNimboUnlocked", false);
+}
+bool CMOXGameManager::GetIsBobbinUnlocked() const
+{
+    return store().getBoolForKey("IsBobbinUnlocked", false);
+}
+// Missions count character unlocks once the mission manager exists.
+void CMOXGameManager::SetRuskoUnlocked()
+{
+    store().setBoolForKey("IsRuskoUnlocked", true);
+}
+void CMOXGameManager::SetPipkinUnlocked()
+{
+    store().setBoolForKey("IsPipkinUnlocked", true);
+}
+void CMOXGameManager::SetHankUnlocked()
+{
+    store().setBoolForKey("IsHankUnlocked", true);
+}
+void CMOXGameManager::SetDottieUnlocked()
+{
+    store().setBoolForKey("IsDottieUnlocked", true);
+}
+void CMOXGameManager::SetBarleyUnlocked()
+{
+    store().setBoolForKey("IsBarleyUnlocked", true);
+}
+void CMOXGameManager::SetNimboUnlocked()
+{
+    store().setBoolForKey("IsNimboUnlocked", true);
+}
+void CMOXGameManager::SetBobbinUnlocked()
+{
+    store().setBoolForKey("IsBobbinUnlocked", true);
+}
+
+bool CMOXGameManager::GetIsPirateCompleted() const
+{
+    return store().getBoolForKey("PirateCompleted", false);
+}
+bool CMOXGameManager::GetIsStoneAgeCompleted() const
+{
+    return store().getBoolForKey("StoneAgeCompleted", false);
+}
+bool CMOXGameManager::GetIsEgyptianCompleted() const
+{
+    return store().getBoolForKey("EgyptianCompleted", false);
+}
+bool CMOXGameManager::GetIsFoodFactoryCompleted() const
+{
+    return store().getBoolForKey("FoodFactoryCompleted", false);
+}
+bool CMOXGameManager::GetIsFuturisticCompleted() const
+{
+    return store().getBoolForKey("FuturisticCompleted", false);
+}
+void CMOXGameManager::SetPirateCompleted()
+{
+    store().setBoolForKey("PirateCompleted", true);
+}
+void CMOXGameManager::SetStoneAgeCompleted()
+{
+    store().setBoolForKey("StoneAgeCompleted", true);
+}
+void CMOXGameManager::SetEgyptianCompleted()
+{
+    store().setBoolForKey("EgyptianCompleted", true);
+}
+void CMOXGameManager::SetFoodFactoryCompleted()
+{
+    store().setBoolForKey("FoodFactoryCompleted", true);
+}
+void CMOXGameManager::SetFuturisticCompleted()
+{
+    store().setBoolForKey("FuturisticCompleted", true);
+}
+
+void CMOXGameManager::StageCompleted()
+{
+    if (gameMode == GameModeArcade) {
+        switch (arcadeTheme) {
+        case ThemePirate:
+            SetPirateCompleted();
+            SetDottieUnlocked();
+            break;
+        case ThemeStoneAge:
+            SetStoneAgeCompleted();
+            break;
+        case ThemeEgyptianDesert:
+            SetHankUnlocked();
+            SetEgyptianCompleted();
+            break;
+        case ThemeFoodFactory:
+            SetFoodFactoryCompleted();
+            break;
+        case ThemeFuturisticCity:
+            SetFuturisticCompleted();
+            break;
+        }
+    }
+    if (GetIsPirateCompleted() && GetIsStoneAgeCompleted() && GetIsFoodFactoryCompleted() &&
+        GetIsFuturisticCompleted() && GetIsEgyptianCompleted())
+        SetBobbinUnlocked();
+}
+
+void CMOXGameManager::CheckDailyChallengeMission()
+{
+    // The streak comes from the daily challenge's own record of wins.
+    int wins = store().getIntegerForKey("ContinuousDailyChallengeWins", 0);
+    int five = store().getIntegerForKey("5DailyChallenge", 0);
+    if (five <= 4 && five < wins)
+        store().setIntegerForKey("5DailyChallenge", wins);
+    int twenty = store().getIntegerForKey("20DailyChallenge", 0);
+    if (twenty < 20 && twenty < wins)
+        store().setIntegerForKey("20DailyChallenge", wins);
+}
+
+// --- Forwarding ---------------------------------------------------------------
+// The HUD forwards land here once it exists; without a HUD each is a no-op.
+
+void CMOXGameManager::PauseGame() {}
+void CMOXGameManager::PauseGameWithNoPauseScene() {}
+void CMOXGameManager::ResumeGame() {}
+void CMOXGameManager::ResumeGameWithoutContdown() {}
+bool CMOXGameManager::IsGamePaused() const
+{
+    return gameLayer && gameLayer->IsGamePaused();
+}
+void CMOXGameManager::ShowControllsInstruction() {}
+void CMOXGameManager::ShowGameplayInstruction() {}
+void CMOXGameManager::ChangeControlSettings()
+{
+    if (gameLayer)
+        gameLayer->ChangeGameLayerControls();
+}
+void CMOXGameManager::UpdateDistanceValue(int metres)
+{
+    // The run's score record takes the distance once it exists.
+    (void)metres;
+}
+void CMOXGameManager::UpdateCoinsValue(int) {}
+void CMOXGameManager::UpdateLasagnasValue(int) {}
+void CMOXGameManager::UpdateHUDLayer(int coins, int metres, int lasagnas)
+{
+    UpdateCoinsValue(coins);
+    UpdateDistanceValue(metres);
+    if (gameMode == GameModeEndless)
+        UpdateLasagnasValue(lasagnas);
+}
+void CMOXGameManager::GameWillEnd() {}
+void CMOXGameManager::GameWillContinue() {}
+
+// --- Tutorial overlay ---------------------------------------------------------
+
+void CMOXGameManager::PrepareTutorialLayer()
+{
+    // The overlay is created here once it exists; until then there is none.
+}
+
+eng::Layer* CMOXGameManager::tutorialIf(const char* flag)
+{
+    PrepareTutorialLayer();
+    return store().getBoolForKey(flag, true) ? tutorialLayer.get() : nullptr;
+}
+
+eng::Layer* CMOXGameManager::getTutorialLayer()
+{
+    PrepareTutorialLayer();
+    if (currentScene == SceneGameplay) {
+        if (gameMode == GameModeEndless && store().getBoolForKey("KeyCanShowEndlessTutorialGameplay", true))
+            return tutorialLayer.get();
+        return canShowTutorial ? tutorialLayer.get() : nullptr;
+    }
+    return tutorialLayer.get();
+}
+
+eng::Layer* CMOXGameManager::getTutorialLayerForFirstShopScene()
+{
+    return tutorialIf("KeyCanShowFirstShopTutorial");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForEndlessGameplayScene()
+{
+    return tutorialIf("KeyCanShowEndlessTutorialGameplay");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForEndlessMenuScene()
+{
+    return tutorialIf("KeyCanShowEndlessTutorialMainMenu");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForArcadeGameplayScene()
+{
+    return tutorialIf("KeyCanShowArcadeTutorialGameplay");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForArcadeCheckPointScene()
+{
+    return tutorialIf("KeyCanShowArcadeTutorialMainMenu");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForArcadeStageScene()
+{
+    return tutorialIf("KeyCanShowArcadeTutorialMainMenu");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForArcadeMenuScene()
+{
+    return tutorialIf("KeyCanShowArcadeTutorialMainMenu");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerFordailyChallengeScene()
+{
+    return tutorialIf("CanShowDailyChallengeTutorial3");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForProfileScene()
+{
+    return tutorialIf("CanShowInventoryTutorial");
+}
+eng::Layer* CMOXGameManager::getTutorialLayerForShopScene()
+{
+    return tutorialIf("CanShowShopTutorail");
+}
