@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -85,6 +89,48 @@ inline std::uint32_t channel(double d)
     return std::uint32_t(std::clamp(d, 0.0, 255.0) + 0.5);
 }
 
+#if defined(__SSE2__)
+// (x + 128 + ((x + 128) >> 8)) >> 8 in each 16-bit lane: x / 255, rounded.
+inline __m128i div255x8(__m128i x)
+{
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four texels, optionally times one colour, blended over four pixels with
+// source alpha: the same arithmetic as modulate() and blendPixel(), so the
+// result does not depend on which path drew a pixel.
+template <bool Tint> inline void blendAlphaX4(std::uint32_t* dst, const std::uint32_t* src, __m128i tint)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff)
+        return; // four clear texels
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i c255 = _mm_set1_epi16(255);
+    __m128i out[2];
+    for (int half = 0; half < 2; ++half) {
+        __m128i sv = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i dv = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        if constexpr (Tint)
+            sv = div255x8(_mm_mullo_epi16(sv, tint));
+        const __m128i sa =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i inv = _mm_sub_epi16(c255, sa);
+        const __m128i dInv = _mm_mullo_epi16(dv, inv);
+        // Colour: (t + 128 + (t >> 8)) >> 8 with t = s·a + d·(255 − a).
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(sv, sa), dInv);
+        const __m128i rgb =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_srli_epi16(t, 8)), 8);
+        // Alpha: a + (d·(255 − a)) / 255.
+        const __m128i a = _mm_add_epi16(sa, div255x8(dInv));
+        out[half] = _mm_or_si128(_mm_andnot_si128(alphaLane, rgb), _mm_and_si128(alphaLane, a));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(out[0], out[1]));
+}
+#endif
+
 // Kind: 0 texture, 1 texture × one colour, 2 texture × interpolated colour,
 // 3 one colour, 4 interpolated colour.
 template <BlendMode B, int Kind, bool Clamp>
@@ -93,6 +139,22 @@ void spanPixels(const SpanSetup& s, std::uint32_t* row, int xs, int xe, std::int
 {
     const std::uint32_t fr = s.flat.r, fg = s.flat.g, fb = s.flat.b, fa = s.flat.a;
     const std::uint32_t flatArgb = fa << 24 | fr << 16 | fg << 8 | fb;
+#if defined(__SSE2__)
+    if constexpr (B == BlendMode::Alpha && (Kind == 0 || Kind == 1) && !Clamp) {
+        // Lanes in memory order: blue, green, red, alpha.
+        const __m128i tint =
+            _mm_set_epi16(short(fa), short(fr), short(fg), short(fb), short(fa), short(fr), short(fg), short(fb));
+        std::uint32_t texels[4];
+        for (; xs + 4 <= xe; xs += 4) {
+            for (int k = 0; k < 4; ++k) {
+                texels[k] = s.tex[std::size_t(v >> 16) * s.texW + std::size_t(u >> 16)];
+                u += du;
+                v += dv;
+            }
+            blendAlphaX4<Kind == 1>(row + xs, texels, tint);
+        }
+    }
+#endif
     for (int x = xs; x < xe; ++x) {
         std::uint32_t px;
         if constexpr (Kind <= 2) {
