@@ -25,10 +25,34 @@ def round_button(ctx, w, h, color, icon=None, *icon_args):
         icon(ctx, w / 2, h / 2, r * 0.55, *icon_args)
 
 
+def wood_grain(ctx, path, wood, x0, y0, w, h, step=14):
+    """Thin wavy grain lines over a wooden shape."""
+    ctx.save()
+    ctx.new_path()
+    path(ctx)
+    ctx.clip()
+    y = y0 + step * 0.6
+    k = 0
+    while y < y0 + h:
+        pts = []
+        for i in range(13):
+            x = x0 + w * i / 12.0
+            pts.append((x, y + 2.5 * math.sin(i * 1.3 + k * 2.1)))
+        line(ctx, pts, darker(wood, 0.82), 1.6, 0.8)
+        y += step
+        k += 1
+    ctx.restore()
+
+
 def board(ctx, w, h, wood=UI["wood"], inner=UI["panel"], nails=True, radius=22):
     toon(ctx, rrect(3, 3, w - 6, h - 6, radius), wood, LW * 1.2, shade=0.8, gloss=0.15)
+    wood_grain(ctx, rrect(3, 3, w - 6, h - 6, radius), wood, 3, 3, w - 6, h - 6)
+    stroke(ctx, rrect(3, 3, w - 6, h - 6, radius), INK, LW * 1.2)
     m = max(10, min(w, h) * 0.06)
     toon(ctx, rrect(m, m, w - 2 * m, h - 2 * m, radius * 0.6), inner, LW, shade=0.92, gloss=0)
+    if sum(inner) / 3.0 < 0.5:  # a dark wooden middle gets its grain too
+        wood_grain(ctx, rrect(m, m, w - 2 * m, h - 2 * m, radius * 0.6), inner, m, m, w - 2 * m, h - 2 * m, 18)
+        stroke(ctx, rrect(m, m, w - 2 * m, h - 2 * m, radius * 0.6), INK, LW)
     if nails:
         for x, y in ((m * 0.55, m * 0.55), (w - m * 0.55, m * 0.55), (m * 0.55, h - m * 0.55),
                      (w - m * 0.55, h - m * 0.55)):
@@ -37,6 +61,7 @@ def board(ctx, w, h, wood=UI["wood"], inner=UI["panel"], nails=True, radius=22):
 
 def plank_bar(ctx, w, h, wood=UI["wood"], edge="bottom"):
     toon(ctx, rrect(2, 2, w - 4, h - 4, h * 0.3), wood, LW * 1.2, gloss=0.1)
+    wood_grain(ctx, rrect(2, 2, w - 4, h - 4, h * 0.3), wood, 2, 2, w - 4, h - 4, max(8, h / 7))
     for i in range(1, 4):
         y = h * i / 4
         line(ctx, [(8, y), (w - 8, y)], darker(wood, 0.8), 1.5)

@@ -31,12 +31,12 @@ def frames():
         frame("character_select.png", 700, 200, _board),
         frame("tio01.png", 460, 120, _plaque, UI["blue"]),
     ]
-    out += [frame("%s.png" % who, 210, 230, portrait, who) for who in PORTRAITS]
+    out += [frame("%s.png" % who, 290, 318, portrait, who) for who in PORTRAITS]
     return out
 
 
 def files():
-    return [picture("user_interface/profile/%s.png" % who, 210, 230, portrait, who)
+    return [picture("user_interface/profile/%s.png" % who, 290, 318, portrait, who)
             for who in ("pipkin", "dottie", "barley")] + \
         [picture("user_interface/edge01.png", 768, 1024, _edge),
          picture("user_interface/settings/sound_music_box.png", 640, 130, _box),
