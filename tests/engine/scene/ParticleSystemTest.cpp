@@ -209,3 +209,32 @@ TEST_F(SceneFixture, ParticlePlistLoadsItsEmbeddedOrNamedTexture)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneFixture, RadialParticlesCircleInwardOverTheirLife)
+{
+    ValueMap d;
+    d["maxParticles"] = 4;
+    d["emitterType"] = 1;
+    d["particleLifespan"] = 1;
+    d["duration"] = -1;
+    d["maxRadius"] = 100;
+    d["minRadius"] = 0;
+    d["rotatePerSecond"] = 180;
+    d["startParticleSize"] = 4;
+    d["finishParticleSize"] = -1; // keeps its start size
+    RefPtr<Texture2D> tex = blankTexture(2, 2);
+    RefPtr<ParticleSystem> p = makeSystem(d, tex);
+    ASSERT_NE(p, nullptr);
+    p->setPositionType(ParticleSystem::PositionType::Grouped);
+    p->update(0.3f); // one particle every 0.25 s: the first comes out and ages 0.3 s
+    ASSERT_GE(p->getParticleCount(), 1);
+    const auto& q = p->getParticles()[0];
+    ASSERT_EQ(p->getParticleCount(), 1);
+    EXPECT_NEAR(q.pos.length(), 70, 1e-3);
+    EXPECT_NEAR(q.size, 4, 1e-6);
+    EXPECT_NEAR(q.timeToLive, 0.7f, 1e-6);
+}
+
+} // namespace
