@@ -265,8 +265,12 @@ void SdlRenderer::endFrame()
     if (m_soft) {
         if (m_window && m_surface) {
             SDL_Surface* ws = SDL_GetWindowSurface(m_window);
-            if (ws && ws->w == m_surface->w && ws->h == m_surface->h) {
-                SDL_BlitSurface(m_surface, nullptr, ws, nullptr);
+            if (ws) {
+                // The sizes differ only between a resize and the next frame.
+                if (ws->w == m_surface->w && ws->h == m_surface->h)
+                    SDL_BlitSurface(m_surface, nullptr, ws, nullptr);
+                else
+                    SDL_BlitScaled(m_surface, nullptr, ws, nullptr);
                 SDL_UpdateWindowSurface(m_window);
             }
         }

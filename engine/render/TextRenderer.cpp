@@ -218,7 +218,8 @@ TTF_Font* TextRenderer::openFont(const std::string& pathWithFace, int size)
     long face = 0;
     const auto hash = pathWithFace.rfind('#');
     if (hash != std::string::npos && hash + 1 < pathWithFace.size() &&
-        std::all_of(pathWithFace.begin() + long(hash) + 1, pathWithFace.end(), ::isdigit)) {
+        std::all_of(pathWithFace.begin() + long(hash) + 1, pathWithFace.end(),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
         std::error_code ec;
         if (!std::filesystem::exists(pathWithFace, ec)) {
             path = pathWithFace.substr(0, hash);
