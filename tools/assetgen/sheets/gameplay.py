@@ -9,10 +9,18 @@ from sheets import frame, picture
 SHEET = "user_interface/game_play/gameplaySprites.plist"
 
 
-def _hud_box(ctx, w, h, icon):
-    toon(ctx, rrect(3, 3, w - 6, h - 6, h * 0.45), hexc("3b2a20"), LW, shade=0.8, gloss=0.15)
-    flat(ctx, rrect(h * 0.85, 10, w - h - 4, h - 20, (h - 20) / 2), hexc("fff1cf"), 0.9)
-    icon(ctx, h * 0.5, h / 2, h * 0.36)
+def _hud_panel(ctx, w, h):
+    """The distance and currency panel at the top right: two rows for the numbers."""
+    toon(ctx, rrect(3, 3, w - 6, h - 6, 22), hexc("3b2a20"), LW, shade=0.8, gloss=0.12)
+    for i in range(2):
+        y = 10 + i * (h - 20) / 2
+        flat(ctx, rrect(12, y + 3, w - 70, (h - 20) / 2 - 6, 14), hexc("fff1cf"), 0.92)
+
+
+def _gadget_box(ctx, w, h):
+    """One equipped-gadget slot of the HUD."""
+    toon(ctx, rrect(4, 4, w - 8, h - 8, 20), hexc("3b2a20"), LW, shade=0.8, gloss=0.12)
+    toon(ctx, rrect(12, 12, w - 24, h - 24, 14), hexc("fff1cf"), LW * 0.7, shade=0.9, gloss=0)
 
 
 def _meter_sign(ctx, w, h):
@@ -190,8 +198,8 @@ SLOT_PICS = ("head_start_500", "head_start_700", "teddy_coins", "three_extra_Spi
 
 def frames():
     out = [
-        frame("hud_box.png", 220, 64, _hud_box, icons.cookie),
-        frame("hud_box_1.png", 220, 64, _hud_box, lambda c, x, y, s: icons.arrow(c, x, y, s, UI["yellow"], 1)),
+        frame("hud_box.png", 96, 96, _gadget_box),
+        frame("hud_box_1.png", 230, 112, _hud_panel),
         frame("hud_meter.png", 64, 56, _meter_sign),
         frame("hud_pause_button.png", 84, 84, _pause),
         frame("hud_coin.png", 56, 56, lambda c, w, h: icons.cookie(c, w / 2, h / 2, w * 0.42)),

@@ -23,8 +23,8 @@ def frames():
         frame("user_interface/index-4.png", 90, 90, _icon_round, UI["red"], icons.calendar),
         frame("icon_home01.png", 90, 90, _icon_round, UI["green"], icons.home),
         frame("icon_setting01.png", 90, 90, _icon_round, UI["grey"], icons.gear, WHITE),
-        frame("game_control_box.png", 640, 170, _box),
-        frame("user_interface/settings/sound_music_box.png", 640, 130, _box),
+        frame("game_control_box.png", 730, 170, _box),
+        frame("user_interface/settings/sound_music_box.png", 700, 130, _box),
         frame("user_interface/settings/sound_music_box_b.png", 200, 70, _track),
         frame("aero.png", 60, 60, _aero),
         frame("buttons.png", 120, 60, _buttons_pic),
@@ -39,7 +39,7 @@ def files():
     return [picture("user_interface/profile/%s.png" % who, 290, 318, portrait, who)
             for who in ("pipkin", "dottie", "barley")] + \
         [picture("user_interface/edge01.png", 768, 1024, _edge),
-         picture("user_interface/settings/sound_music_box.png", 640, 130, _box),
+         picture("user_interface/settings/sound_music_box.png", 700, 130, _box),
          picture("user_interface/settings/sound_music_box_b.png", 200, 70, _track)] + \
         [picture("user_interface/index-%d.png" % n, 90, 90, _icon_round, col, fn)
          for n, col, fn in ((2, UI["gold"], icons.trophy), (3, UI["blue"], icons.podium), (4, UI["red"], icons.calendar))]
