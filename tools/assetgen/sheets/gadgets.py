@@ -34,9 +34,9 @@ def frames():
     out = [frame(n, S, S, _badge, fn, args) for n, fn, args in GADGETS]
     # the shop and inventory boards, rows and slots
     out += [
-        frame("board_up01.png", 768, 120, _top, UI["wood"]),
-        frame("board_down01.png", 768, 120, _top, UI["wood_dark"]),
-        frame("frame01.png", 720, 150, _row),
+        frame("board_up01.png", 768, 136, _top, UI["wood"]),
+        frame("board_down01.png", 768, 136, _top, UI["wood_dark"]),
+        frame("frame01.png", 740, 124, _row),
         frame("fame01.png", 140, 140, _slot, False),
         frame("frame02.png", 140, 140, _slot, True),
     ]
