@@ -9,8 +9,8 @@
 
 # Block name -> number of variant files. Must match levels/blocks/<name>.txt.
 BLOCKS = {
-    "Plain": 6, "Ice": 4, "Mud": 4, "Blocker": 4, "Ghost": 4, "Wafer": 4,
-    "Crack": 4, "Belt": 4, "Ladder": 4, "Tunnel": 4, "Mover": 4, "Mixed": 4,
+    "Plain": 6, "Ice": 6, "Mud": 6, "Blocker": 6, "Ghost": 6, "Wafer": 6,
+    "Crack": 6, "Belt": 6, "Ladder": 6, "Tunnel": 6, "Mover": 6, "Mixed": 4,
 }
 
 # Arcade: ten checkpoints of 1000 m; checkpoint k introduces the kind shown in
