@@ -29,7 +29,7 @@ def frames():
         frame("aero.png", 60, 60, _aero),
         frame("buttons.png", 120, 60, _buttons_pic),
         frame("character_select.png", 700, 200, _board),
-        frame("tio01.png", 460, 120, _plaque, UI["blue"]),
+        frame("tio01.png", 340, 110, _plaque, UI["blue"]),
     ]
     out += [frame("%s.png" % who, 290, 318, portrait, who) for who in PORTRAITS]
     return out
