@@ -16,6 +16,7 @@ public:
 
     // None without a sprite.
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     Sprite* getSprite() const { return m_sprite.get(); }

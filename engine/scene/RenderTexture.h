@@ -17,6 +17,7 @@ public:
     // view's scale in pixels, as the renderer draws into it. Starts fully transparent. None for an
     // empty or oversized size.
     static RenderTexture* create(int width, int height);
+    using Node::init;
     bool init(int width, int height);
 
     Texture2D* getTexture() const { return m_texture.get(); }

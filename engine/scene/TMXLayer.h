@@ -19,6 +19,7 @@ class TMXLayer : public Node {
 public:
     // None (logged) when a tileset image of the layer's tiles cannot be loaded.
     static TMXLayer* create(TMXMapInfo* mapInfo, const TMXLayerInfo& layerInfo);
+    using Node::init;
     bool init(TMXMapInfo* mapInfo, const TMXLayerInfo& layerInfo);
 
     // The cell's sprite, or none for an empty cell, a cell outside the layer
