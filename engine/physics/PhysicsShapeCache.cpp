@@ -260,6 +260,11 @@ bool PhysicsShapeCache::addFixturesToBody(b2Body* body, const std::string& shape
         log("PhysicsShapeCache: %s '%s'", body ? "no shape named" : "no body for shape", shapeName.c_str());
         return false;
     }
+    if (body->GetWorld()->IsLocked()) {
+        // Inside the world step (a contact callback): Box2D would refuse.
+        log("PhysicsShapeCache: fixtures for '%s' asked for during the world step", shapeName.c_str());
+        return false;
+    }
     for (const PhysicsFixtureDef& f : shape->fixtures) {
         b2FixtureDef fd;
         fd.density = f.density;

@@ -48,7 +48,7 @@ public:
     bool addShapesWithDictionary(const ValueMap& dict, const std::string& sourceName);
 
     // Creates the shape's fixtures on the body. False (and a log line) for an
-    // unknown shape or no body.
+    // unknown shape, no body, or a world in the middle of its step.
     bool addFixturesToBody(b2Body* body, const std::string& shape) const;
     // The shape's anchor point, (0, 0) for an unknown shape.
     Vec2 anchorPointForShape(const std::string& shape) const;

@@ -211,6 +211,32 @@ TEST_F(PhysicsShapeCacheTest, BadFilesAndFixturesAreRefused)
     }
     EXPECT_EQ(cache.getShape("b"), nullptr);
 
+    // Asked for from a contact callback, inside the step.
+    struct Listener : b2ContactListener {
+        PhysicsShapeCache* cache = nullptr;
+        int refused = 0;
+        void BeginContact(b2Contact* contact) override
+        {
+            refused += !cache->addFixturesToBody(contact->GetFixtureA()->GetBody(), "b2");
+        }
+    } listener;
+    listener.cache = &cache;
+    ASSERT_TRUE(cache.addShapesWithDictionary(
+        shapeFile(ValueMap{{"b2", Value(bodyWith(polygonFixture(ValueVector{poly({"{0,0}", "{32,0}", "{0,32}"})})))}}),
+        "shapes.plist"));
+    world.SetContactListener(&listener);
+    b2Body* a = makeBody(world, b2_dynamicBody, b2Vec2(0, 0));
+    b2Body* b = makeBody(world, b2_staticBody, b2Vec2(0.1f, 0.1f));
+    ASSERT_TRUE(cache.addFixturesToBody(a, "b2"));
+    ASSERT_TRUE(cache.addFixturesToBody(b, "b2"));
+    {
+        LogCapture stepLogs;
+        world.Step(1.0f / 60, 8, 1);
+        EXPECT_EQ(listener.refused, 1);
+        EXPECT_TRUE(stepLogs.contains("during the world step"));
+    }
+    world.SetContactListener(nullptr);
+
     LogCapture logs;
     EXPECT_FALSE(cache.addShapesWithFile("physics/none.plist"));
     EXPECT_TRUE(logs.contains("physics/none.plist"));
