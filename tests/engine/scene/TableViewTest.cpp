@@ -151,3 +151,43 @@ TEST_F(SceneFixture, DraggedScrollViewGlidesAndBouncesBackInside)
 }
 
 } // namespace
+
+namespace {
+
+class ScrollCounter : public ScrollViewDelegate {
+public:
+    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+    void scrollViewDidZoom(ScrollView*) override { ++zooms; }
+    int scrolls = 0, zooms = 0;
+};
+
+TEST_F(SceneFixture, AnimatedOffsetArrivesAfterTheBounceTime)
+{
+    Scene* scene = runScene();
+    ScrollCounter counter;
+    ScrollView* view = ScrollView::create(Size(100, 100));
+    view->setContentSize(Size(400, 400));
+    view->setDelegate(&counter);
+    scene->addChild(view);
+    frame();
+    view->setContentOffset(Vec2(-300, -120), true);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0)); // nothing moves before the next frame
+    frame(0.05f);
+    const Vec2 mid = view->getContentOffset();
+    EXPECT_LT(mid.x, 0);
+    EXPECT_GT(mid.x, -300);
+    frame(0.05f);
+    frame(0.05f);
+    frame(0.05f);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-300, -120));
+    EXPECT_FALSE(view->isScrolling());
+    EXPECT_GE(counter.scrolls, 3);
+
+    view->setMinScale(0.5f);
+    view->setMaxScale(2);
+    view->setZoomScale(2);
+    EXPECT_EQ(counter.zooms, 1);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2);
+}
+
+} // namespace
