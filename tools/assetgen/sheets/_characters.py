@@ -16,13 +16,17 @@ ROSTER = {
 # the character each trap stem shows
 TRAP_OWNER = {"Mungo": "mungo", "Rusko": "rusko", "Hank": "hank", "Bobbin": "bobbin"}
 FALL_NAME = {"mungo": "_fall.png", "pipkin": "_fall.png", "barley": "_fall.png"}
-W, H = rig.FRAME_W, rig.FRAME_H
+# The run's body is about 83 x 154 points; the rig is drawn
+# 1.5 times its design size so the picture fills it, feet at the bottom of the body.
+SCALE = 1.5
+W, H = rig.FRAME_W * SCALE, rig.FRAME_H * SCALE
 
 
 def _draw(ctx, w, h, who, pose, behind, front, t):
     b = (lambda c, a: behind(c, a, t)) if behind else None
     f = (lambda c, a: front(c, a, t)) if front else None
-    rig.draw(ctx, w, h, who, pose, b, f)
+    ctx.scale(SCALE, SCALE)
+    rig.draw(ctx, rig.FRAME_W, rig.FRAME_H, who, pose, b, f)
 
 
 def _trap_draw(ctx, w, h, who, k):
@@ -30,7 +34,8 @@ def _trap_draw(ctx, w, h, who, k):
     if k == 2:
         pose["tint"] = (0.25, 0.25, 0.3)
         pose["tilt"] = 4
-    rig.draw(ctx, w, h, who, pose, None, lambda c, a: rig.sparks(c, a, k))
+    ctx.scale(SCALE, SCALE)
+    rig.draw(ctx, rig.FRAME_W, rig.FRAME_H, who, pose, None, lambda c, a: rig.sparks(c, a, k))
 
 
 def sheet_frames(who):

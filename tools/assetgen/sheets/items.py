@@ -7,7 +7,7 @@ from art.shapes import glow
 from sheets import frame, picture
 
 SHEET = "objects/in_game_items/itemSprites.plist"
-S = 64.0  # item frame size in points
+S = 76.0  # item frame size in points
 
 
 def _icon(ctx, w, h, fn, halo, *args):
@@ -42,7 +42,7 @@ def frames():
     for name, fn, args in BOOSTER_PICTURES:
         out.append(frame(name, 110, 110, _booster, fn, args))
     for i in (1, 2):
-        out.append(frame("objects/in_game_items/cookie_crumb_animation/cookie_crumb%04d.png" % i, 40, 40,
+        out.append(frame("objects/in_game_items/cookie_crumb_animation/cookie_crumb%04d.png" % i, 52, 52,
                          _cookie, i == 2))
     return out
 
@@ -58,7 +58,7 @@ def _anchor(ctx, w, h, i):
 
 
 def files():
-    return [picture("objects/in_game_items/cookie_crumb_animation/cookie_crumb%04d.png" % i, 40, 40, _cookie, i == 2)
+    return [picture("objects/in_game_items/cookie_crumb_animation/cookie_crumb%04d.png" % i, 52, 52, _cookie, i == 2)
             for i in (1, 2)]
 
 

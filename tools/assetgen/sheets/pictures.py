@@ -162,8 +162,8 @@ def files():
     ]
     out.append(picture("exploding_ring_spark.png", 32, 32, _spark))
     out += [picture("checkpoint/%s.jpg" % n, 460, 560, checkpoint_picture, t) for n, t in CHECKPOINT_JPGS]
-    out += [picture("characters/cape_animation/superman_cape%04d.png" % k, 90, 100, _cape, k) for k in range(1, 11)]
-    out += [picture("characters/jetpack_fire/jetpack_fire_%d.png" % k, 40, 70, _flame, k) for k in (1, 2)]
-    out += [picture("characters/hamster_animation/hamster_ball-%s.png" % k, 150, 150, _ball, k)
+    out += [picture("characters/cape_animation/superman_cape%04d.png" % k, 135, 150, _cape, k) for k in range(1, 11)]
+    out += [picture("characters/jetpack_fire/jetpack_fire_%d.png" % k, 50, 90, _flame, k) for k in (1, 2)]
+    out += [picture("characters/hamster_animation/hamster_ball-%s.png" % k, 200, 200, _ball, k)
             for k in ("plastic", "wired", "steel")]
     return out
