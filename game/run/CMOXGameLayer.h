@@ -17,9 +17,6 @@
 #include <set>
 #include <vector>
 
-namespace eng {
-class LayerColor;
-}
 class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
@@ -36,33 +33,174 @@ public:
     static CMOXGameLayer* create();
     bool init() override;
 
-    // Builds the run: world, background, blocks, character, burner, tint.
+    // Builds the run: world, blocks, character, tint; starts the frame.
     virtual void LoadGame();
     virtual void GameWillRestart();
+    // A screen pushed over the run was closed: go on unless paused.
     virtual void ScenePopSetup();
     virtual bool IsGamePaused() const { return paused; }
     virtual void ChangeGameLayerControls();
 
+    // The frame, in order.
+    void update(float dt) override;
+    void UpdatePhysicsWorld(float dt);
+    void UpdateCharacter();
+    void UpdateBackgroundAndBlockLayer(float dt);
+    void TrackCharacter();
+
+    // Contacts recorded during the step, delivered after it.
+    void ProcessCollisions();
+    void PhysicsElementCollided(CMOXPhysicsElement* element);
+    void CleanupPhysicsElements();
+    void PauseAllRegisteredElements();
+    void ResumeAllRegisteredElements();
+    void FreezeAllRegisteredElements();
+    void UnfreezeAllRegisteredElements();
+    static std::size_t getRegisteredElementCount();
+
+    void InternalPauseGame();
+    void InternalResumeGame();
+    void StopAllSchedulersAndLayers();
+    void StartAllSchedulersAndLayers();
+    void onEnterTransitionDidFinish() override;
+    void PlayMusic();
+    void MakeSetupforTutorial();
+    void CheckForFirstCollisionOfCharacter();
+    void TurialContinuePressed();
+    void CharacterReachedEndOfLevel();
+
+    // The control value for a tilt sample's x acceleration and a sensitivity.
+    static float ControlInputForTilt(double ax, float sensitivity);
+    void didAccelerate(eng::Acceleration* acceleration) override;
+
     virtual b2World* getPhysicsWorld() const { return PhysicsWorld.get(); }
     virtual CMOXBlockLayer* getBlockLayer() const;
     virtual CMOXCharacter* getCharacter() const;
+    virtual eng::LayerColor* getTintLayer() const { return TintLayer; }
+    virtual int getTotalFallingCoins() const { return TotalFallingCoins; }
+    virtual void setTotalFallingCoins(int n) { TotalFallingCoins = n; }
+    virtual int getLasangasCollected() const { return LasangasCollected; }
+    virtual void setLasangasCollected(int n) { LasangasCollected = n; }
+    virtual int getBobbinCoinsCollected() const { return BobbinCoinsCollected; }
+    virtual void setBobbinCoinsCollected(int n) { BobbinCoinsCollected = n; }
+    virtual int getCoinValue() const { return CoinValue; }
+    virtual void setCoinValue(int n) { CoinValue = n; }
     CMOXContactListener* getContactListener() const { return contactListener.get(); }
     float getControlInput() const { return controlInput; }
     int getFallenPoints() const { return fallenPoints; }
+    // Run metres shown for this run (capped at 10 000 in Arcade mode).
+    int getDistance() const { return distance; }
+    int getCheckpointsPassed() const { return checkpointsPassed; }
+    int getCheckpointIndex() const { return checkpointIndex; }
+    int getNextCheckpointDistance() const { return nextCheckpointDistance; }
     bool isStopped() const { return stopped; }
+    bool hasEnded() const { return ended; }
+    bool hasLanded() const { return landed; }
+    bool isScrollingEnabled() const { return scrollingEnabled; }
+    // Points in one run metre at the current visible width.
+    static int runMetre();
+
+    // --- Block layer delegate ---
+    void BlockLayerDidReachEndOfCheckPoint() override;
+    eng::Vec2 BlockLayerGetCharacterPosition() override;
+    int BlockLayerGetItemAquiredByCharacter() override;
+    void BlockLayerStartedNewCheckpoint(ECheckPointType checkpoint, eng::Vec2 position) override;
+    void CharacterDidCompleteDailyChallengeWonCoins(int coins) override;
+    void CharacterDidCompleteDailyChallengeWonMystryBox(EMystryGiftType gift) override;
+
+    // --- HUD delegate ---
+    void LeftControlButtonPressed() override;
+    void LeftControlButtonReleased() override;
+    void RightControlButtonPressed() override;
+    void RightControlButtonReleased() override;
+    void PauseGame() override;
+    void ResumeGame() override;
+    void PauseGameForTutorial() override;
+    void ResumeGameForTutorial() override;
+    void StartEndlessGame() override;
+
+    // --- Physics element delegate ---
+    void RegisterPhysicsElement(CMOXPhysicsElement* element) override;
+    void UnregisterPhysicsElement(CMOXPhysicsElement* element) override;
+    void DestroyPhysicsElements(const eng::RefVector<eng::Node>& elements) override;
+    void DestroyPhysicsElement(eng::Node* element) override;
+    bool GetCanFreeze() override;
+    eng::Vec2 ScreenBurnerGetCharacterPosition() override;
+    // Power-ups, hazards and collections: the run's reactions to them come
+    // with the items, power-ups and the end of a run; until those exist
+    // nothing in a run reports them.
+    void HamsterBallShattered() override {}
+    void FreezeScreenForDuration(float) override {}
+    void ScheduleThunderBoltTimerWithDuration(float) override {}
+    void ScheduleToyCarTimerWithDuration(float) override {}
+    void StopAtomicBlastEffect() override {}
+    void StopJetPackEffect() override {}
+    void CharacterDidCollideWithEnemy() override {}
+    void CharacterDidCollideWithTrap() override {}
+    void CharacterDidTurn() override {}
+    void CharacterDidCollectExtremePogoStick() override {}
+    void CharacterDidCollectAnchor() override {}
+    void CharacterDidCollectSuperman() override {}
+    void CharacterDidActivateTunnel() override {}
+    void CharacterDidCollectGiantBobbinCoin() override {}
+    void CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2) override {}
+    void ScreenBurnerDidChangeSpeedLevel(int) override {}
+    void CharacterDidCollectedLasagna() override {}
+    void CharacterDidCollectedBobbinCoin() override {}
+    void CharacterDidCollectedGCoin() override {}
+    void CharacterDidCollectedUSDollar() override {}
+    void CharacterDidCollectedDuckyItem() override {}
+    void CharacterDidCollectedJetPack() override {}
+    void CharacterDidCollectedItem() override {}
+    void CharacterDidCollectFoodItem(eng::Node*) override {}
+
+    // --- Revival popup, animations, settings ---
+    void RevivalPopupTimedout() override {}
+    void SelectedRevivalType(ERevivalTypes) override {}
+    void AnimationDidFinish(eng::Node* node) override;
+    void SettingsChanged() override;
 
 protected:
     CMOXGameLayer();
     ~CMOXGameLayer() override;
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
+private:
+    void SetupPhysicsWorld();
+    void CreateBlockLayer();
+    void CreateCharacter();
+    eng::Vec2 GetCharacterPosition();
+    void CheckForFirstCollisionOfCharacterTick(float dt);
+    EControlType controlType() const;
+    float sensitivity() const;
+    int blockCheckpointDistance(int checkpoint, int index) const;
+
     std::unique_ptr<b2World> PhysicsWorld;
     std::unique_ptr<CMOXContactListener> contactListener;
+    eng::RefPtr<CMOXBlockLayer> blockLayer;
+    eng::RefPtr<CMOXCharacter> character;
+    eng::RefVector<CMOXPhysicsElement> destroyList;
+    std::set<CMOXPhysicsElement*> destroySet;
+    eng::LayerColor* TintLayer = nullptr; // a child
     float controlInput = 0;
     int startY = 0;
     int fallenPoints = 0;
+    int checkpointBaseDistance = 0;
+    int checkpointIndex = 1;
+    int nextCheckpointDistance = 0;
+    eng::ValueMap arcadeInfo;
+    eng::ValueVector checkPoints;
     bool paused = false;
     bool pausePending = false;
     bool stopped = false;
     bool scrollingEnabled = true;
+    bool CanFreeze = false;
+    int TotalFallingCoins = 0;
+    int LasangasCollected = 0;
+    int BobbinCoinsCollected = 0;
+    int CoinValue = 1;
+    int distance = 0;
+    int checkpointsPassed = 0;
+    bool ended = false;
+    bool landed = false;
 };
