@@ -19,6 +19,9 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
     t->setDataSource(dataSource);
     if (!t->initWithViewSize(viewSize, container))
         return nullptr;
+    // Shows its first cells at once, as callers that never reload expect.
+    if (dataSource)
+        t->reloadData();
     return t;
 }
 

@@ -56,7 +56,8 @@ class TableView : public ScrollView {
 public:
     enum class VerticalFillOrder { TopDown, BottomUp };
 
-    // The data source is not retained. Call reloadData() once it can answer.
+    // The data source is not retained; it is asked for the first cells at
+    // once. Call reloadData() when its answers change.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize, Node* container = nullptr);
     bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
 

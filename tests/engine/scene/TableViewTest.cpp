@@ -46,6 +46,7 @@ protected:
         table->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
         table->setPosition(200, 300);
         scene->addChild(table);
+        rows.asked.clear();
         table->reloadData();
     }
     std::vector<unsigned> shown() const
