@@ -1,0 +1,45 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/io/UserDefault.h"
+#include "game/app/CMOXGameUtils.h"
+#include "game/app/CMOXSoundManager.h"
+#include "game/progression/CMOXGameManager.h"
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    auto* director = eng::Director::getInstance();
+    auto& store = eng::UserDefault::getInstance();
+    auto& audio = eng::AudioEngine::getInstance();
+    // The GL view is the renderer the platform layer has already attached.
+    audio.setBackgroundMusicVolume(store.getBoolForKey("IsMusicOn", true) ? 1.0f : 0.0f);
+    audio.setEffectsVolume(store.getBoolForKey("IsSFXOn", true) ? 1.0f : 0.0f);
+    CMOXGameUtils::SetUpContentScaleFactor();
+    CMOXGameUtils::SetUpResoltionPolicy(1);
+    director->setDisplayStats(false);
+    // The daily challenge and the missions prepare themselves here once they exist.
+    director->setAnimationInterval(1.0 / 60);
+    CMOXGameManager::sharedGameManager()->loadScene(SceneTitle);
+    // The settings store loads the player's settings here once it exists.
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    CMOXGameManager::sharedGameManager()->PauseGame();
+    CMOXSoundManager::ShredSoundManager()->PauseAlleffects();
+    auto* director = eng::Director::getInstance();
+    director->stopAnimation();
+    director->pause();
+    eng::UserDefault::getInstance().flush();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    CMOXGameUtils::SetUpContentScaleFactor();
+    CMOXSoundManager::ShredSoundManager()->ResumeAllEffects();
+    auto* director = eng::Director::getInstance();
+    director->resume();
+    director->startAnimation();
+}
