@@ -9,15 +9,13 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 #include "game/app/CMOXTypes.h"
 
 #include <map>
 #include <string>
 
-namespace eng {
-class Layer;
-class Scene;
-} // namespace eng
 class CMOXGameLayer;
 
 class CMOXGameManager : public eng::Ref {
