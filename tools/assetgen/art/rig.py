@@ -15,17 +15,17 @@ CX, CY = 55.0, 60.0
 
 CHARACTERS = {
     "mungo": dict(body=hexc("ff8c2b"), belly=hexc("ffd9a0"), shape="round", hat="cap", hat_col=hexc("e8443a"),
-                  limb=hexc("e0711a"), shoe=hexc("3a86ff")),
+                  limb=hexc("e0711a"), shoe=hexc("3a86ff"), ears=True),
     "rusko": dict(body=hexc("3aa7e8"), belly=hexc("c6ecff"), shape="tall", hat="beanie", hat_col=hexc("ffd43b"),
                   limb=hexc("2b85c0"), shoe=hexc("e8443a")),
     "pipkin": dict(body=hexc("7ed957"), belly=hexc("e3f9c8"), shape="small", hat="sprout", hat_col=hexc("3f9b4b"),
                    limb=hexc("5fb83e"), shoe=hexc("9b5de5")),
     "hank": dict(body=hexc("a0673a"), belly=hexc("f0cfa0"), shape="square", hat="cowboy", hat_col=hexc("5b3a1f"),
-                 limb=hexc("84522b"), shoe=hexc("333333")),
+                 limb=hexc("84522b"), shoe=hexc("333333"), badge=hexc("ffc930")),
     "dottie": dict(body=hexc("ff7eb6"), belly=hexc("ffe0ee"), shape="round", hat="bow", hat_col=hexc("9b5de5"),
-                   limb=hexc("e85f9b"), shoe=hexc("ffd43b"), dots=True),
+                   limb=hexc("e85f9b"), shoe=hexc("ffd43b"), dots=True, lashes=True),
     "barley": dict(body=hexc("f2c94c"), belly=hexc("fff3c4"), shape="big", hat="viking", hat_col=hexc("9aa6b2"),
-                   limb=hexc("d9a92a"), shoe=hexc("6f4424")),
+                   limb=hexc("d9a92a"), shoe=hexc("6f4424"), beard=hexc("e07a35")),
     "nimbo": dict(body=hexc("8f7ae8"), belly=hexc("e4ddff"), shape="fluffy", hat="headphones", hat_col=hexc("333a45"),
                   limb=hexc("7561cf"), shoe=hexc("39c0b0")),
     "bobbin": dict(body=hexc("e8443a"), belly=hexc("ffd0c8"), shape="slim", hat="goggles", hat_col=hexc("39c0ff"),
@@ -239,6 +239,10 @@ def draw(ctx, w, h, name, pose_in=None, props_behind=None, props_front=None):
                  darker(c["scarf"], 0.9) if k else c["scarf"], LW * 0.8, gloss=0)
     _leg(ctx, c, (cx + rx * 0.38, hip_y), leg_len + 4, pose["leg_f"], pose["knee"], limbw + 1)
     body_col = pose["tint"] or c["body"]
+    if c.get("ears"):
+        for d in (-1, 1):
+            toon(ctx, circle(cx + d * rx * 0.95, cy - ry * 0.25, rx * 0.3), body_col, LW * 0.9, gloss=0)
+            flat(ctx, circle(cx + d * rx * 0.95, cy - ry * 0.25, rx * 0.16), c["belly"])
     toon(ctx, _body_path(c["shape"], rx, ry, cx, cy), body_col)
     flat(ctx, ellipse(cx + rx * 0.12, cy + ry * 0.42, rx * 0.58, ry * 0.45),
          mix(c["belly"], body_col, 0.35) if pose["tint"] else c["belly"])
@@ -251,7 +255,18 @@ def draw(ctx, w, h, name, pose_in=None, props_behind=None, props_front=None):
             flat(ctx, rrect(cx - rx * 0.6 + i * rx * 0.5, scarf_y - 5, rx * 0.18, 10, 2), UI["red"], 0.8)
     ex, ey = cx + rx * 0.18, cy - ry * 0.38
     er = min(rx, ry) * 0.36
+    if c.get("beard"):
+        toon(ctx, poly([(ex - rx * 0.75, ey + er * 0.9), (ex + rx * 0.75, ey + er * 0.9), (ex + rx * 0.55, ey + er * 3.2),
+                        (ex + rx * 0.2, ey + er * 3.9), (ex, ey + er * 3.4), (ex - rx * 0.2, ey + er * 3.9),
+                        (ex - rx * 0.55, ey + er * 3.2)], 0.6), c["beard"], LW * 0.9, gloss=0.15)
+    if c.get("badge"):
+        toon(ctx, star(cx - rx * 0.45, cy + ry * 0.45, rx * 0.26, rx * 0.12), c["badge"], LW * 0.7, gloss=0.3)
     _eyes(ctx, pose["eyes"], ex, ey, er, pose["look"])
+    if c.get("lashes") and pose["eyes"] not in ("closed", "dizzy"):
+        for d in (-1, 1):
+            x = ex + d * er * 1.05
+            for k in (-1, 0, 1):
+                line(ctx, [(x + k * er * 0.35, ey - er * 0.95), (x + k * er * 0.5, ey - er * 1.35)], INK, 1.8)
     for d in (-1, 1):
         flat(ctx, ellipse(ex + d * er * 2.4, ey + er * 1.5, er * 0.5, er * 0.3), UI["pink"], 0.55)
     _mouth(ctx, pose["mouth"], ex + 1, ey + er * 2.0, er * 0.75)

@@ -67,8 +67,8 @@ def sheet_frames(who):
         out.append(frame("trap/normal/%s_trap%02d.png" % (trap_stem, k), W, H, _trap_draw, TRAP_OWNER[trap_stem], k))
     add("standing/normal/%s_standing.png" % stem, rig.STANDING)
     add("falling/normal/%s%s" % (stem, FALL_NAME.get(who, "_falling.png")), rig.FALLING)
-    add("ladder/normal/Mungo_lader.png" if who == "mungo" else "ladder/normal/%s_ladder.png" % stem,
-        rig.LADDER, rig.ladder_behind)
+    # the ladder picture doubles as the jetpack picture: the climbing pose only, no ladder drawn
+    add("ladder/normal/Mungo_lader.png" if who == "mungo" else "ladder/normal/%s_ladder.png" % stem, rig.LADDER)
     add("superman/normal/%s_superman.png" % stem, rig.SUPERMAN)
     add("anchor/normal/%s_anchor.png" % stem, rig.ANCHOR, None, rig.anchor_front)
     add("pogostick/normal/barley_pogostic.png" if who == "barley" else "pogostick/normal/%s_pogostick.png" % stem,
