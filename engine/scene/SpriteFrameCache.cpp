@@ -116,6 +116,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         texName = valueFor(meta, "textureFileName").asString();
         if (!texName.empty()) {
             texPath = FileUtils::getInstance().fullPathFromRelativeFile(texName, full);
+            // Not next to the sheet: the texture may live in another resource directory.
+            if (texPath.empty() && FileUtils::isSafeRelativeName(texName))
+                texPath = FileUtils::getInstance().fullPathForFilename(texName);
             if (texPath.empty()) {
                 log("SpriteFrameCache: texture '%s' of '%s' not found or outside the assets", texName.c_str(),
                     full.c_str());
