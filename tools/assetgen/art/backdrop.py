@@ -219,11 +219,27 @@ def side_decoration(ctx, w, h, theme, far=False):
             toon(ctx, poly([(w * 0.2, h), (w * 0.5, h * 0.05), (w * 0.8, h)], 0.05), p["wall"], LW, shade=0.8)
             toon(ctx, ellipse(w * 0.5, h * 0.55, w * 0.12, w * 0.06), hexc("fff3cf"), LW * 0.6, gloss=0)
     elif theme == "food_factory":
-        # a tilted chute of sweets
-        toon(ctx, rrect(0, h * 0.35, w, h * 0.3, h * 0.15), p["wall"], LW, gloss=0.3)
-        for i in range(4):
-            col = (p["accent"], p["deco"], UI["green"], UI["blue"])[i]
-            toon(ctx, circle(w * (0.15 + 0.23 * i), h * 0.42, h * 0.1), col, LW * 0.7)
+        # a conveyor of sweets crossing the hall (the game turns it by 20 degrees)
+        for x in (w * 0.12, w * 0.88):
+            toon(ctx, rrect(x - 10, h * 0.55, 20, h * 0.45, 6), p["wall2"], LW, gloss=0)
+        toon(ctx, rrect(4, h * 0.45, w - 8, h * 0.18, h * 0.09), hexc("3b3f48"), LW, gloss=0)
+        for i in range(9):
+            toon(ctx, circle(w * (0.06 + 0.11 * i), h * 0.54, h * 0.06), hexc("9aa4b0"), LW * 0.6, gloss=0)
+        sweets = (p["accent"], p["deco"], UI["green"], UI["blue"], UI["purple"], UI["red"])
+        for i in range(7):
+            x = w * (0.1 + 0.13 * i)
+            col = sweets[i % len(sweets)]
+            if i % 3 == 0:
+                toon(ctx, ellipse(x, h * 0.33, h * 0.13, h * 0.1), col, LW * 0.8)
+                for d in (-1, 1):
+                    toon(ctx, poly([(x + d * h * 0.12, h * 0.33), (x + d * h * 0.22, h * 0.25), (x + d * h * 0.22, h * 0.41)],
+                                   0.2), col, LW * 0.6, gloss=0)
+            elif i % 3 == 1:
+                toon(ctx, rrect(x - h * 0.1, h * 0.25, h * 0.2, h * 0.18, 5), col, LW * 0.8)
+                line(ctx, [(x - h * 0.1, h * 0.34), (x + h * 0.1, h * 0.34)], WHITE, 2)
+            else:
+                toon(ctx, circle(x, h * 0.34, h * 0.1), col, LW * 0.8)
+                stroke(ctx, circle(x, h * 0.34, h * 0.05), WHITE, 2)
     else:
         # futuristic: antenna tower (wall_2) or hover sign (wall_3)
         if far:

@@ -5,7 +5,7 @@ SHEET = "backgrounds/food_factory/food_factory.plist"
 
 
 def frames():
-    return arcade_frames("food_factory", ("wall_1.png", None), ("wall_2.png", None), (), roll="wall_3.png")
+    return arcade_frames("food_factory", ("wall_1.png", None), ("wall_2.png", None), (), roll="wall_3.png", deco=(520, 170))
 
 
 def files():
