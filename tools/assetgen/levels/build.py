@@ -10,6 +10,8 @@ both places.
 import os
 import re
 
+from pipeline import imageio
+
 from . import tileset
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -214,6 +216,16 @@ def to_tmx(rows, legend, tile_px):
     return "\n".join(out) + "\n"
 
 
+def write_if_changed(path, data):
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except OSError:
+        pass
+    imageio.write_atomic(path, data)
+
+
 def build(out_dir, designs=None, legend=None):
     """Writes every block into every resource set. Returns the list of block names."""
     legend = legend or load_legend()
@@ -233,19 +245,11 @@ def build(out_dir, designs=None, legend=None):
         for old in os.listdir(tmx_dir):
             if old.endswith(".tmx") and old not in wanted:
                 os.remove(os.path.join(tmx_dir, old))  # a block that left the designs
-        surface = tileset.draw_tileset(tile_px)
+        png = imageio.png_bytes(tileset.draw_tileset(tile_px))
         for target in (platforms_dir, tmx_dir):
-            surface.write_to_png(os.path.join(target, TILESET_IMAGE))
+            write_if_changed(os.path.join(target, TILESET_IMAGE), png)
         for name, variants in designs.items():
             for number, rows in variants.items():
                 path = os.path.join(tmx_dir, f"{name}_{number}.tmx")
-                text = to_tmx(rows, legend, tile_px).encode("utf-8")
-                try:
-                    with open(path, "rb") as f:
-                        if f.read() == text:
-                            continue
-                except OSError:
-                    pass
-                with open(path, "wb") as f:
-                    f.write(text)
+                write_if_changed(path, to_tmx(rows, legend, tile_px).encode("utf-8"))
     return {name: len(variants) for name, variants in designs.items()}

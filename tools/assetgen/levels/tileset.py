@@ -3,13 +3,19 @@
 Every platform kind gets a left end, a middle piece and a right end so a run
 reads as one object; ladders, tunnels and doors get a left and a right half.
 The item-place markers only show in the map editor: the game hides item layers.
-The walkable strip of a tile is the middle quarter of its height, so the slabs
-are drawn around the cell's mid height.
+The slabs, belts and ladders are the art pipeline's own shapes (art/platforms),
+so the tiles match the platform pictures of the game; tunnels, doors, buttons
+and the markers are drawn here. Drawing is in design points, a tile being
+76.8 points, scaled to each resource set.
 """
 
 import math
 
 import cairo
+
+from art import canvas, platforms
+from art.palette import UI
+from art.shapes import flat, rrect
 
 COLUMNS = 8
 ROWS = 6
@@ -46,22 +52,6 @@ def _rgb(hexstr):
     return tuple(int(hexstr[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
 
 
-PALETTE = {
-    "platform": ("#c98b4f", "#7fc241"),   # earth slab, grass top
-    "appear": ("#d9ccf2", "#f4efff"),
-    "move": ("#5b8fd6", "#a8cdf5"),
-    "disappear": ("#9c9a94", "#c9c6bd"),
-    "break": ("#e8c27a", "#f5dca8"),
-    "int": ("#4a4f5c", "#ffe14d"),
-    "ice": ("#9fe3f7", "#ffffff"),
-    "sand": ("#7a5230", "#9b6b3f"),
-    "ltbelt": ("#d9532b", "#ffb347"),
-    "rtbelt": ("#d9532b", "#ffb347"),
-    "lbelt": ("#585f6b", "#9aa3b0"),
-    "rbelt": ("#585f6b", "#9aa3b0"),
-}
-
-
 def _slab_path(cr, s, pos, top, bottom):
     """A slab from y=top to y=bottom, rounded at the run's ends."""
     r = (bottom - top) * 0.45
@@ -90,149 +80,6 @@ def _outline(cr, s, width=0.06):
     cr.set_line_width(max(1.5, s * width))
     cr.set_line_join(cairo.LINE_JOIN_ROUND)
     cr.stroke()
-
-
-def _arrow(cr, cx, cy, size, direction, colour):
-    cr.new_path()
-    cr.move_to(cx + direction * size, cy)
-    cr.line_to(cx - direction * size * 0.6, cy - size * 0.8)
-    cr.line_to(cx - direction * size * 0.6, cy + size * 0.8)
-    cr.close_path()
-    cr.set_source_rgb(*colour)
-    cr.fill_preserve()
-    cr.set_source_rgb(*INK)
-    cr.set_line_width(max(1.0, size * 0.25))
-    cr.stroke()
-
-
-def _draw_slab_kind(cr, s, kind, pos):
-    body, accent = (_rgb(c) for c in PALETTE[kind])
-    top, bottom = s * 0.34, s * 0.72
-    cr.save()
-    cr.rectangle(0, 0, s, s)
-    cr.clip()
-    _slab_path(cr, s, pos, top, bottom)
-    cr.set_source_rgb(*body)
-    if kind == "appear":
-        cr.set_source_rgba(*body, 0.75)
-    cr.fill_preserve()
-    cr.save()
-    cr.clip()
-    # Surface band and the kind's marks, clipped to the slab.
-    if kind == "platform":
-        cr.set_source_rgb(*accent)
-        cr.rectangle(-s, top - 1, 3 * s, (bottom - top) * 0.32)
-        cr.fill()
-        cr.set_source_rgb(0.55, 0.36, 0.18)
-        for fx, fy in ((0.25, 0.58), (0.62, 0.64), (0.8, 0.52)):
-            cr.arc(fx * s, fy * s, s * 0.035, 0, 2 * math.pi)
-            cr.fill()
-    elif kind == "ice":
-        cr.set_source_rgb(*accent)
-        cr.set_line_width(s * 0.045)
-        cr.move_to(s * 0.15, top + s * 0.08)
-        cr.line_to(s * 0.45, top + s * 0.08)
-        cr.move_to(s * 0.55, top + s * 0.16)
-        cr.line_to(s * 0.7, top + s * 0.16)
-        cr.stroke()
-    elif kind == "sand":
-        # a wet, lumpy top with bubbles and a shine: mud, not earth
-        cr.set_source_rgb(*accent)
-        cr.move_to(-s, top + s * 0.1)
-        for i in range(7):
-            cr.curve_to(i * s * 0.18 - s * 0.1, top - s * 0.02, i * s * 0.18, top + s * 0.14,
-                        i * s * 0.18 + s * 0.09, top + s * 0.08)
-        cr.line_to(2 * s, top - 1)
-        cr.line_to(-s, top - 1)
-        cr.close_path()
-        cr.fill()
-        for fx, fy, fr in ((0.3, 0.52, 0.055), (0.7, 0.6, 0.045), (0.55, 0.45, 0.03)):
-            cr.arc(fx * s, fy * s, s * fr, 0, 2 * math.pi)
-            cr.set_source_rgb(0.45, 0.28, 0.14)
-            cr.fill_preserve()
-            cr.set_source_rgb(*INK)
-            cr.set_line_width(max(1.0, s * 0.015))
-            cr.stroke()
-            cr.arc((fx - fr * 0.35) * s, (fy - fr * 0.35) * s, s * fr * 0.3, 0, 2 * math.pi)
-            cr.set_source_rgba(1, 1, 1, 0.6)
-            cr.fill()
-    elif kind == "disappear":
-        cr.set_source_rgb(*INK)
-        cr.set_line_width(max(1.0, s * 0.03))
-        cr.move_to(s * 0.3, top)
-        cr.line_to(s * 0.42, top + s * 0.12)
-        cr.line_to(s * 0.33, top + s * 0.22)
-        cr.line_to(s * 0.45, bottom)
-        cr.move_to(s * 0.75, top)
-        cr.line_to(s * 0.66, top + s * 0.17)
-        cr.line_to(s * 0.8, bottom)
-        cr.stroke()
-    elif kind == "break":
-        cr.set_source_rgb(0.78, 0.58, 0.3)
-        cr.set_line_width(max(1.0, s * 0.025))
-        step = s * 0.12
-        for i in range(-2, 12):
-            cr.move_to(i * step, top)
-            cr.line_to(i * step + (bottom - top), bottom)
-            cr.move_to(i * step, bottom)
-            cr.line_to(i * step + (bottom - top), top)
-        cr.stroke()
-    elif kind == "appear":
-        cr.set_source_rgba(*accent, 0.9)
-        cr.arc(s * 0.35, s * 0.5, s * 0.05, 0, 2 * math.pi)
-        cr.arc(s * 0.65, s * 0.5, s * 0.05, 0, 2 * math.pi)
-        cr.fill()
-    elif kind == "move":
-        cr.set_source_rgb(*accent)
-        cr.rectangle(-s, top + s * 0.03, 3 * s, s * 0.06)
-        cr.fill()
-        _arrow(cr, s * 0.3, (top + bottom) / 2 + s * 0.04, s * 0.09, -1, (1, 1, 1))
-        _arrow(cr, s * 0.7, (top + bottom) / 2 + s * 0.04, s * 0.09, 1, (1, 1, 1))
-    elif kind == "int":
-        cr.set_source_rgb(*accent)
-        cr.set_line_width(s * 0.05)
-        mid = (top + bottom) / 2
-        cr.move_to(-s * 0.1, mid)
-        for i in range(7):
-            cr.line_to(i * s * 0.18, mid + (s * 0.08 if i % 2 else -s * 0.08))
-        cr.stroke()
-    elif kind in ("lbelt", "rbelt", "ltbelt", "rtbelt"):
-        direction = -1 if kind in ("lbelt", "ltbelt") else 1
-        cr.set_source_rgb(0.2, 0.2, 0.24)
-        for fx in (0.2, 0.5, 0.8):
-            cr.arc(fx * s, (top + bottom) / 2, s * 0.1, 0, 2 * math.pi)
-            cr.fill()
-        arrows = 2 if kind in ("ltbelt", "rtbelt") else 1
-        for i in range(arrows):
-            off = (i - (arrows - 1) / 2) * s * 0.26
-            _arrow(cr, s * 0.5 + off, (top + bottom) / 2, s * 0.1, direction, accent)
-    cr.restore()
-    _slab_path(cr, s, pos, top, bottom)
-    if kind == "appear":
-        cr.set_dash([s * 0.08, s * 0.05])
-    _outline(cr, s)
-    cr.set_dash([])
-    if kind == "sand" and pos != "left":
-        # drips of mud under the slab
-        cr.new_path()
-        for fx, length in ((0.25, 0.12), (0.62, 0.08)):
-            cr.move_to((fx - 0.06) * s, bottom - 2)
-            cr.curve_to((fx - 0.05) * s, bottom + length * s, (fx + 0.05) * s, bottom + length * s,
-                        (fx + 0.06) * s, bottom - 2)
-        cr.set_source_rgb(*body)
-        cr.fill_preserve()
-        _outline(cr, s, 0.03)
-    if kind == "ice" and pos != "right":
-        # icicles hanging under the slab
-        cr.new_path()
-        for fx in (0.3, 0.72):
-            cr.move_to((fx - 0.07) * s, bottom - 1)
-            cr.line_to(fx * s, bottom + s * 0.14)
-            cr.line_to((fx + 0.07) * s, bottom - 1)
-        cr.set_source_rgb(*body)
-        cr.fill_preserve()
-        _outline(cr, s, 0.03)
-    cr.restore()
 
 
 def _draw_shaft(cr, s, kind, pos):
@@ -345,29 +192,69 @@ def _draw_marker(cr, s, kind):
         cr.fill()
 
 
-def draw_tileset(tile_px):
-    """Returns a cairo surface with every tile of tile_list(), tile_px square."""
-    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, COLUMNS * tile_px, ROWS * tile_px)
-    cr = cairo.Context(surface)
-    cr.set_antialias(cairo.ANTIALIAS_GRAY)
+# The game's tile types -> the art pipeline's slab kinds.
+ART_SLABS = {"platform": "plain", "appear": "appear", "disappear": "break", "break": "wafer", "int": "blocker",
+             "ice": "ice", "sand": "sand", "move": "move"}
+BELTS = {"lbelt": (-1, False), "rbelt": (1, False), "ltbelt": (-1, True), "rtbelt": (1, True)}
+TILE_POINTS = platforms.TILE
+
+
+def _draw_belt(cr, t, kind, pos):
+    direction, turbo = BELTS[kind]
+    cr.save()
+    if direction < 0:
+        # the art belt runs right: mirror it, and its ends with it
+        cr.translate(t, 0)
+        cr.scale(-1, 1)
+        pos = {"left": "right", "right": "left"}.get(pos, pos)
+    platforms.belt(cr, 0, 0, t, t, pos, 0.0)
+    if turbo:
+        # turbo belts: a hot red band and a second row of chevrons
+        l, top, w, h = platforms.slab_rect(0, 0, t, t, pos)
+        flat(cr, rrect(l + 3, top + 4, w - 6, h - 8, 3), UI["red"], 0.4)
+        cy = top + h / 2
+        for cx in (t * 0.25, t * 0.75):
+            cr.new_path()
+            cr.move_to(cx - 5, cy - 5)
+            cr.line_to(cx + 1, cy)
+            cr.line_to(cx - 5, cy + 5)
+            cr.set_source_rgb(1, 1, 1)
+            cr.set_line_width(2.5)
+            cr.stroke()
+    cr.restore()
+
+
+def _draw_tile(cr, t, kind, pos):
+    if kind in ART_SLABS:
+        platforms.slab(cr, 0, 0, t, t, ART_SLABS[kind], pos)
+    elif kind in BELTS:
+        _draw_belt(cr, t, kind, pos)
+    elif kind == "ladder":
+        platforms.ladder(cr, 0 if pos == "left" else -t, 0, 2 * t, t)
+    elif kind == "tunnel":
+        _draw_shaft(cr, t, kind, pos)
+    elif kind == "door":
+        _draw_door(cr, t, pos)
+    elif kind == "button":
+        _draw_button(cr, t)
+    else:
+        _draw_marker(cr, t, kind)
+
+
+def _draw_all(cr, w_pts, h_pts):
+    t = TILE_POINTS
     for index, entry in enumerate(tile_list()):
         if entry is None:
             continue
-        kind, pos = entry
         cr.save()
-        cr.translate((index % COLUMNS) * tile_px, (index // COLUMNS) * tile_px)
-        cr.rectangle(0, 0, tile_px, tile_px)
+        cr.translate((index % COLUMNS) * t, (index // COLUMNS) * t)
+        cr.rectangle(0, 0, t, t)
         cr.clip()
-        if kind in KINDS_WITH_ENDS:
-            _draw_slab_kind(cr, tile_px, kind, pos)
-        elif kind in ("ladder", "tunnel"):
-            _draw_shaft(cr, tile_px, kind, pos)
-        elif kind == "door":
-            _draw_door(cr, tile_px, pos)
-        elif kind == "button":
-            _draw_button(cr, tile_px)
-        else:
-            _draw_marker(cr, tile_px, kind)
+        _draw_tile(cr, t, *entry)
         cr.restore()
-    surface.flush()
-    return surface
+
+
+def draw_tileset(tile_px):
+    """RGBA array (straight alpha) of every tile of tile_list(), tile_px square."""
+    t = TILE_POINTS
+    return canvas.render(COLUMNS * t, ROWS * t, tile_px / t, _draw_all)
