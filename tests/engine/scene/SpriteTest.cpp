@@ -156,3 +156,24 @@ TEST_F(SceneFixture, AnimateRunsOnTheFrameClock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneFixture, HighDensityPicturesAreSizedInPoints)
+{
+    Director::getInstance()->setContentScaleFactor(2);
+    RefPtr<Texture2D> tex = blankTexture(64, 64);
+    RefPtr<SpriteFrame> frame =
+        SpriteFrame::createWithTexture(tex, Rect(8, 8, 20, 10), false, Vec2(2, 0), Size(24, 10));
+    EXPECT_EQ(frame->getRect(), Rect(4, 4, 10, 5));
+    EXPECT_EQ(frame->getOriginalSize(), Size(12, 5));
+    Sprite* s = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(s->getContentSize(), Size(12, 5));
+    EXPECT_EQ(s->getLocalQuad()[0].pos, Vec2(2, 0)); // offset 1 point + (12 - 10) / 2
+    EXPECT_FLOAT_EQ(s->getLocalQuad()[3].u, 28 / 64.f);
+    Sprite* whole = Sprite::createWithTexture(tex);
+    EXPECT_EQ(whole->getContentSize(), Size(32, 32));
+    Director::getInstance()->setContentScaleFactor(1);
+}
+
+} // namespace
