@@ -14,7 +14,7 @@ import math
 import cairo
 
 from art import canvas, platforms
-from art.palette import UI
+from art.palette import INK, UI
 from art.shapes import flat, rrect
 
 COLUMNS = 8
@@ -25,9 +25,6 @@ KINDS_WITH_ENDS = [
     "ice", "sand", "ltbelt", "rtbelt", "lbelt", "rbelt",
 ]
 POSITIONS = ["left", "middle", "right"]
-
-INK = (0.16, 0.10, 0.08)
-
 
 def tile_list():
     """(type, posType) of every tile id, in id order; None for the blank slot."""
@@ -83,41 +80,28 @@ def _outline(cr, s, width=0.06):
 
 
 def _draw_shaft(cr, s, kind, pos):
+    """A tunnel shaft: brick wall on the outside, the dark passage inside."""
     left = pos == "left"
-    if kind == "ladder":
-        rail_x = s * 0.3 if left else s * 0.7
-        wood = _rgb("#b0763c")
-        cr.set_source_rgb(*wood)
-        cr.rectangle(rail_x - s * 0.07, 0, s * 0.14, s)
-        cr.fill_preserve()
-        _outline(cr, s, 0.04)
-        for fy in (0.25, 0.75):
-            x0, x1 = (rail_x + s * 0.07, s) if left else (0, rail_x - s * 0.07)
-            cr.rectangle(x0, fy * s - s * 0.05, x1 - x0, s * 0.1)
-            cr.set_source_rgb(*_rgb("#d89a5a"))
-            cr.fill_preserve()
-            _outline(cr, s, 0.03)
-    else:  # tunnel shaft: brick wall on the outside, dark passage inside
-        cr.set_source_rgb(*_rgb("#3b2b52"))
-        cr.rectangle(0, 0, s, s)
-        cr.fill()
-        wall_x0, wall_x1 = (0, s * 0.28) if left else (s * 0.72, s)
-        cr.set_source_rgb(*_rgb("#b5654a"))
-        cr.rectangle(wall_x0, 0, wall_x1 - wall_x0, s)
-        cr.fill()
-        cr.set_source_rgb(*INK)
-        cr.set_line_width(max(1.0, s * 0.025))
-        for fy in (0.0, 0.33, 0.66, 1.0):
-            cr.move_to(wall_x0, fy * s)
-            cr.line_to(wall_x1, fy * s)
-        cr.stroke()
-        edge = wall_x1 if left else wall_x0
-        cr.move_to(edge, 0)
-        cr.line_to(edge, s)
-        _outline(cr, s, 0.06)
-        cr.set_source_rgba(1, 0.9, 0.5, 0.5)
-        cr.arc(s * (0.65 if left else 0.35), s * 0.5, s * 0.05, 0, 2 * math.pi)
-        cr.fill()
+    cr.set_source_rgb(*_rgb("#3b2b52"))
+    cr.rectangle(0, 0, s, s)
+    cr.fill()
+    wall_x0, wall_x1 = (0, s * 0.28) if left else (s * 0.72, s)
+    cr.set_source_rgb(*_rgb("#b5654a"))
+    cr.rectangle(wall_x0, 0, wall_x1 - wall_x0, s)
+    cr.fill()
+    cr.set_source_rgb(*INK)
+    cr.set_line_width(max(1.0, s * 0.025))
+    for fy in (0.0, 0.33, 0.66, 1.0):
+        cr.move_to(wall_x0, fy * s)
+        cr.line_to(wall_x1, fy * s)
+    cr.stroke()
+    edge = wall_x1 if left else wall_x0
+    cr.move_to(edge, 0)
+    cr.line_to(edge, s)
+    _outline(cr, s, 0.06)
+    cr.set_source_rgba(1, 0.9, 0.5, 0.5)
+    cr.arc(s * (0.65 if left else 0.35), s * 0.5, s * 0.05, 0, 2 * math.pi)
+    cr.fill()
 
 
 def _draw_door(cr, s, pos):
