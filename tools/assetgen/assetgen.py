@@ -31,10 +31,14 @@ def main(argv):
     unknown = [m for m in modules if m not in sheets.MODULES]
     if unknown:
         ap.error("unknown sheet modules: " + ", ".join(unknown))
-    if args.out:
-        build.build(args.out, modules, args.jobs, args.force, not args.no_data)
-    if args.contact_sheets:
-        contact.write_contact_sheets(args.contact_sheets, modules, args.jobs)
+    try:
+        if args.out:
+            build.build(args.out, modules, args.jobs, args.force, not args.no_data)
+        if args.contact_sheets:
+            contact.write_contact_sheets(args.contact_sheets, modules, args.jobs)
+    except (OSError, ValueError) as err:
+        print("assetgen: error: %s" % err, file=sys.stderr)
+        return 1
     return 0
 
 

@@ -93,7 +93,10 @@ def build_job(job):
     if getattr(mod, "SHEET", None):
         rendered = render_frames(mod, scale)
         frames = [packer.trim(n, px) for n, px in rendered]
-        atlas, size = packer.pack(frames, MAX_ATLAS[set_name], getattr(mod, "ROTATE", False))
+        try:
+            atlas, size = packer.pack(frames, MAX_ATLAS[set_name], getattr(mod, "ROTATE", False))
+        except ValueError as err:
+            raise ValueError("%s (%s): %s" % (mod.SHEET, set_name, err)) from None
         tex = texture_of(mod)
         imageio.write_image(os.path.join(base, tex), atlas)
         imageio.write_atomic(os.path.join(base, mod.SHEET),
@@ -119,10 +122,11 @@ def copy_if_changed(src, dst):
 
 def install_fonts(out_dir):
     import gzip
+    missing = [src for src, _ in FONTS if not os.path.exists(src)]
+    if missing:
+        # an incomplete tree must not pass for a built one
+        raise FileNotFoundError("font packages not installed: " + ", ".join(missing))
     for src, dst in FONTS:
-        if not os.path.exists(src):
-            log("missing font %s" % src)
-            continue
         copy_if_changed(src, os.path.join(out_dir, dst))
     for dst, sources in LICENCES:
         parts = []
@@ -132,6 +136,8 @@ def install_fonts(out_dir):
             opener = gzip.open if src.endswith(".gz") else open
             with opener(src, "rb") as f:
                 parts.append(f.read())
+        if not parts:
+            raise FileNotFoundError("no licence text for %s (looked in %s)" % (dst, ", ".join(sources)))
         if parts:
             data = b"\n\n".join(parts)
             path = os.path.join(out_dir, dst)

@@ -100,6 +100,20 @@ class PackerTest(unittest.TestCase):
             packer.pack(frames, 512, False)
 
 
+class FailureTest(unittest.TestCase):
+    def test_missing_font_package_fails_the_build(self):
+        saved = build.FONTS
+        build.FONTS = (("/nonexistent/Font.ttf", "Common/Mungo.ttf"),)
+        try:
+            with tempfile.TemporaryDirectory() as out:
+                with self.assertRaises(FileNotFoundError) as ctx:
+                    build.install_fonts(out)
+                self.assertIn("/nonexistent/Font.ttf", str(ctx.exception))
+                self.assertFalse(os.path.exists(os.path.join(out, "Common/Mungo.ttf")))
+        finally:
+            build.FONTS = saved
+
+
 class TreeTest(unittest.TestCase):
     """Builds the art tree once (without the data generator) and checks what the game loads."""
 
