@@ -245,4 +245,7 @@ def render(name, rate):
                     _mix(drums, snare * 0.35, start)
                 _mix(drums, _hat(rate, rng) * 0.35, start)
                 _mix(drums, _hat(rate, rng) * 0.25, start + beat * 2 // 3)
-    return 0.34 * lead + 0.32 * bass + 0.14 * chords + 0.32 * drums
+    # A dotted-eighth echo on the lead, wrapped like everything else.
+    delay = 3 * beat // 4
+    lead = lead + 0.28 * np.roll(lead, delay) + 0.1 * np.roll(lead, 2 * delay)
+    return 0.3 * lead + 0.32 * bass + 0.14 * chords + 0.32 * drums
