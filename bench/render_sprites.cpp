@@ -37,7 +37,9 @@ struct Sprite {
     Vertex quad[4];
 };
 
-std::vector<Sprite> makeSprites(int count, bool rotated)
+enum class Kind { ScaledTinted, RotatedTinted, UnscaledWhite };
+
+std::vector<Sprite> makeSprites(int count, Kind kind)
 {
     std::vector<Sprite> sprites(static_cast<std::size_t>(count));
     std::uint32_t seed = 12345;
@@ -47,19 +49,23 @@ std::vector<Sprite> makeSprites(int count, bool rotated)
         const int cell = int(next() % 64);
         const float u0 = float(cell % 8 * kCell) / kAtlas, v0 = float(cell / 8 * kCell) / kAtlas;
         const float u1 = u0 + float(kCell) / kAtlas, v1 = v0 + float(kCell) / kAtlas;
-        const float half = 16.f + float(next() % 17);
+        const bool rotated = kind == Kind::RotatedTinted;
+        // Unscaled sprites show the atlas cell pixel for pixel.
+        const float half = kind == Kind::UnscaledWhite ? kCell / 2.f : 16.f + float(next() % 17);
         const float a = rotated ? float(next() % 360) * 0.0174533f : 0.f;
         const float c = std::cos(a) * half, sn = std::sin(a) * half;
         const Vec2 corners[4] = {{-c + sn, -sn - c}, {c + sn, sn - c}, {-c - sn, -sn + c}, {c - sn, sn + c}};
         const float uv[4][2] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
-        const Color4B tint{255, std::uint8_t(128 + next() % 128), 255, std::uint8_t(rotated ? 200 : 255)};
+        Color4B tint{255, std::uint8_t(128 + next() % 128), 255, std::uint8_t(rotated ? 200 : 255)};
+        if (kind == Kind::UnscaledWhite)
+            tint = {255, 255, 255, 255};
         for (int k = 0; k < 4; ++k)
             s.quad[k] = {{x + corners[k].x, y + corners[k].y}, tint, uv[k][0], uv[k][1]};
     }
     return sprites;
 }
 
-void drawSprites(benchmark::State& state, bool rotated)
+void drawSprites(benchmark::State& state, Kind kind)
 {
     AutoreleasePool pool;
     auto renderer = SdlRenderer::createOffscreen(kFrameW, kFrameH);
@@ -68,7 +74,7 @@ void drawSprites(benchmark::State& state, bool rotated)
         return;
     }
     RefPtr<Texture2D> atlas = makeAtlas();
-    const std::vector<Sprite> sprites = makeSprites(int(state.range(0)), rotated);
+    const std::vector<Sprite> sprites = makeSprites(int(state.range(0)), kind);
     for (auto _ : state) {
         renderer->beginFrame({30, 40, 60, 255});
         for (const Sprite& s : sprites)
@@ -79,18 +85,25 @@ void drawSprites(benchmark::State& state, bool rotated)
     state.counters["sprites"] = double(sprites.size());
 }
 
+// Sizes 32 to 64 pixels from 64-pixel cells, tinted: a scene at a content scale.
 void BM_AtlasSprites(benchmark::State& state)
 {
-    drawSprites(state, false);
+    drawSprites(state, Kind::ScaledTinted);
 }
 void BM_AtlasSpritesRotatedTinted(benchmark::State& state)
 {
-    drawSprites(state, true);
+    drawSprites(state, Kind::RotatedTinted);
+}
+// Atlas cells shown pixel for pixel, untinted.
+void BM_AtlasSpritesUnscaled(benchmark::State& state)
+{
+    drawSprites(state, Kind::UnscaledWhite);
 }
 
 } // namespace
 
 BENCHMARK(BM_AtlasSprites)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AtlasSpritesRotatedTinted)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtlasSpritesUnscaled)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -144,6 +144,13 @@ void spanPixels(const SpanSetup& s, std::uint32_t* row, int xs, int xe, std::int
         // Lanes in memory order: blue, green, red, alpha.
         const __m128i tint =
             _mm_set_epi16(short(fa), short(fr), short(fg), short(fb), short(fa), short(fr), short(fg), short(fb));
+        if (du == std::int64_t(1) << 16 && dv == 0) {
+            // One texel per pixel along the row (unscaled, unrotated): the
+            // texels are contiguous.
+            const std::uint32_t* src = s.tex + std::size_t(v >> 16) * s.texW + std::size_t(u >> 16);
+            for (; xs + 4 <= xe; xs += 4, src += 4, u += 4 * du)
+                blendAlphaX4<Kind == 1>(row + xs, src, tint);
+        }
         std::uint32_t texels[4];
         for (; xs + 4 <= xe; xs += 4) {
             for (int k = 0; k < 4; ++k) {

@@ -63,31 +63,37 @@ TEST(Rasterizer, BlendsMatchTheirEquations)
          }},
         {BlendMode::Opaque, {255, 255, 255, 255}, [](Px s, Px) { return s; }},
     };
-    for (const Case& c : cases) {
-        std::vector<std::uint32_t> dst = bg;
-        Rasterizer r;
-        r.setTarget({dst.data(), W, H, W});
-        r.clearClip();
-        const RasterVertex q[4] = {{0, float(H), c.tint, 0, 1},
-                                   {float(W), float(H), c.tint, 1, 1},
-                                   {0, 0, c.tint, 0, 0},
-                                   {float(W), 0, c.tint, 1, 0}};
-        const std::uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
-        r.drawTriangles(tex.data(), W, H, q, idx, 6, c.mode);
-        for (int i = 0; i < W * H; ++i) {
-            Px s = unpack(tex[i]);
-            // The tint scales every channel of the texel first.
-            s = {int(std::lround(s.a * c.tint.a / 255.0)), int(std::lround(s.r * c.tint.r / 255.0)),
-                 int(std::lround(s.g * c.tint.g / 255.0)), int(std::lround(s.b * c.tint.b / 255.0))};
-            const Expect& f = c.expect ? c.expect : cases[0].expect;
-            const Px want = f(s, unpack(bg[i]));
-            const Px got = unpack(dst[i]);
-            ASSERT_NEAR(got.a, want.a, 1) << "mode " << int(c.mode) << " pixel " << i;
-            ASSERT_NEAR(got.r, want.r, 1) << "mode " << int(c.mode) << " pixel " << i;
-            ASSERT_NEAR(got.g, want.g, 1) << "mode " << int(c.mode) << " pixel " << i;
-            ASSERT_NEAR(got.b, want.b, 1) << "mode " << int(c.mode) << " pixel " << i;
+    // Scale 1 reads texels in a row, scale 2 steps half a texel per pixel.
+    for (int scale : {1, 2})
+        for (const Case& c : cases) {
+            const int TW = W * scale, TH = H * scale;
+            std::vector<std::uint32_t> dst(std::size_t(TW) * TH);
+            for (int i = 0; i < TW * TH; ++i)
+                dst[i] = bg[(i / TW / scale) * W + (i % TW) / scale];
+            const std::vector<std::uint32_t> under = dst;
+            Rasterizer r;
+            r.setTarget({dst.data(), TW, TH, TW});
+            r.clearClip();
+            const RasterVertex q[4] = {{0, float(TH), c.tint, 0, 1},
+                                       {float(TW), float(TH), c.tint, 1, 1},
+                                       {0, 0, c.tint, 0, 0},
+                                       {float(TW), 0, c.tint, 1, 0}};
+            const std::uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+            r.drawTriangles(tex.data(), W, H, q, idx, 6, c.mode);
+            for (int i = 0; i < TW * TH; ++i) {
+                Px s = unpack(tex[(i / TW / scale) * W + (i % TW) / scale]);
+                // The tint scales every channel of the texel first.
+                s = {int(std::lround(s.a * c.tint.a / 255.0)), int(std::lround(s.r * c.tint.r / 255.0)),
+                     int(std::lround(s.g * c.tint.g / 255.0)), int(std::lround(s.b * c.tint.b / 255.0))};
+                const Expect& f = c.expect ? c.expect : cases[0].expect;
+                const Px want = f(s, unpack(under[i]));
+                const Px got = unpack(dst[i]);
+                ASSERT_NEAR(got.a, want.a, 1) << "mode " << int(c.mode) << " scale " << scale << " pixel " << i;
+                ASSERT_NEAR(got.r, want.r, 1) << "mode " << int(c.mode) << " scale " << scale << " pixel " << i;
+                ASSERT_NEAR(got.g, want.g, 1) << "mode " << int(c.mode) << " scale " << scale << " pixel " << i;
+                ASSERT_NEAR(got.b, want.b, 1) << "mode " << int(c.mode) << " scale " << scale << " pixel " << i;
+            }
         }
-    }
 }
 
 TEST(Rasterizer, ClipAndCoordinatesOutsideTheTargetAreSafe)
