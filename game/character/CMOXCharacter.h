@@ -1,0 +1,192 @@
+// The falling hero of a run: a sprite on a dynamic body. Each frame the run
+// hands it one signed control value, which becomes forces and speed caps that
+// depend on what it stands on and on its state; it picks its animation,
+// predicts landings with a short ray, wraps around the screen edges and
+// reacts to the contacts it is given after the world step.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "game/app/CMOXTypes.h"
+#include "game/run/CMOXPhysicsElement.h"
+
+#include <array>
+#include <string>
+
+namespace eng {
+class Action;
+class Animation;
+class Sprite;
+} // namespace eng
+
+class CMOXCharacter : public CMOXPhysicsElement {
+public:
+    enum State { Standing = 0, Walking = 1, Falling = 2, PoweredUp = 4 };
+    enum Surface { SurfaceNormal = 0, SurfaceMud = 1, SurfaceIce = 2, SurfaceConveyor = 3 };
+    enum LadderMode { LadderFree = 1, LadderAttached = 2, LandingAhead = 3 };
+    enum PlatformContact { ContactNone = 0, ContactConveyor = 1, ContactMovable = 2 };
+
+    // --- Accessors ---
+    virtual float getDeltaTime() const { return DeltaTime; }
+    virtual void setDeltaTime(float dt) { DeltaTime = dt; }
+    virtual int getSpeed() const { return Speed; }
+    virtual void setSpeed(int speed) { Speed = speed; }
+    virtual int getCurrentSpeed() const { return CurrentSpeed; }
+    virtual void setCurrentSpeed(int speed) { CurrentSpeed = speed; }
+    virtual int getWeight() const { return Weight; }
+    // Also sets the body's gravity scale to weight / 10.
+    virtual void setWeight(int weight);
+    virtual ECharacterDirection getDirection() const { return Direction; }
+    virtual void setDirection(ECharacterDirection d) { Direction = d; }
+    virtual ECharacterDirection getLastDirection() const { return LastDirection; }
+    virtual void setLastDirection(ECharacterDirection d) { LastDirection = d; }
+    virtual int getDirectionChangeCounter() const { return DirectionChangeCounter; }
+    virtual void setDirectionChangeCounter(int n) { DirectionChangeCounter = n; }
+    // The gadget type equipped in each of the three slots (GadgetNone when empty).
+    virtual const std::array<int, 3>& getGadgets() const { return Gadgets; }
+    virtual void setGadgets(const std::array<int, 3>& g) { Gadgets = g; }
+    virtual int getCurrentGadget() const { return CurrentGadget; }
+    virtual void setCurrentGadget(int index) { CurrentGadget = index; }
+    virtual float getCharacterWidth() const { return CharacterWidth; }
+    virtual void setCharacterWidth(float metres) { CharacterWidth = metres; }
+    virtual float getTurboSpeedFactor() const { return TurboSpeedFactor; }
+    virtual void setTurboSpeedFactor(float f) { TurboSpeedFactor = f; }
+    virtual float getThunderBoltFactor() const { return ThunderBoltFactor; }
+    virtual void setThunderBoltFactor(float f) { ThunderBoltFactor = f; }
+    virtual float getToyCarFactor() const { return ToyCarFactor; }
+    virtual void setToyCarFactor(float f) { ToyCarFactor = f; }
+    virtual float getSensitivityFactor() const { return SensitivityFactor; }
+    virtual void setSensitivityFactor(float f) { SensitivityFactor = f; }
+    virtual bool getIsJetPackConsumed() const { return IsJetPackConsumed; }
+    virtual void setIsJetPackConsumed(bool on) { IsJetPackConsumed = on; }
+    virtual bool getIsHamsterballActive() const { return IsHamsterballActive; }
+    virtual void setIsHamsterballActive(bool on) { IsHamsterballActive = on; }
+    virtual bool getIsHamsterballConsumed() const { return IsHamsterballConsumed; }
+    virtual void setIsHamsterballConsumed(bool on) { IsHamsterballConsumed = on; }
+    virtual bool getIsJetPackActive() const { return IsJetPackActive; }
+    virtual void setIsJetPackActive(bool on) { IsJetPackActive = on; }
+    virtual EPowerOnStateType getPowerOnType() const { return PowerOnType; }
+    virtual void setPowerOnType(EPowerOnStateType t) { PowerOnType = t; }
+    virtual EPowerOnStateType getLastPowerOnType() const { return LastPowerOnType; }
+    virtual void setLastPowerOnType(EPowerOnStateType t) { LastPowerOnType = t; }
+    virtual int getAcceleroPower() const { return AcceleroPower; }
+    virtual void setAcceleroPower(int p) { AcceleroPower = p; }
+    virtual ECharacterType getCharacterType() const { return CharacterType; }
+    virtual void setCharacterType(ECharacterType t) { CharacterType = t; }
+    virtual bool getCanApplyDirectionAndMotion() const { return CanApplyDirectionAndMotion; }
+    virtual void setCanApplyDirectionAndMotion(bool on) { CanApplyDirectionAndMotion = on; }
+    virtual bool getIsToyCarEnabled() const { return IsToyCarEnabled; }
+    virtual void setIsToyCarEnabled(bool on) { IsToyCarEnabled = on; }
+    virtual bool getIsBombActive() const { return IsBombActive; }
+    virtual void setIsBombActive(bool on) { IsBombActive = on; }
+    int getActiveBooster() const { return activeBooster; }
+    void setActiveBooster(int booster) { activeBooster = booster; }
+
+    int getState() const { return state; }
+    int getSurfaceType() const { return surfaceType; }
+    int getLadderMode() const { return ladderMode; }
+    int getPlatformContact() const { return platformContact; }
+    int getRunLevel() const { return runLevel; }
+    int getLadderPhase() const { return ladderPhase; }
+    float getMudFactor() const { return mudFactor; }
+    float getIceFactor() const { return iceFactor; }
+
+    // --- Per frame ---
+    virtual void ApplyDirectionAndMotion(float input);
+    virtual void ChangeSpeedsOfCharacterForNormalState(float input);
+    virtual void ChangeSpeedsOfCharacterForWalkingState(float input);
+    virtual void ChangeSpeedsOfCharacterForFallingState(float input);
+    virtual void ChangeSpeedsOfCharacterForPowerOnState(float input);
+    virtual void UpdateAnimations(float dt);
+
+    // --- Pictures and animations, filled in by each character ---
+    virtual void ChangeTextureToStandingImage() {}
+    virtual void ChangeTextureToFallingImage() {}
+    virtual void ChangeTextureToLadderFallingImage() {}
+    virtual void ChangeTextureToSupermanImage() {}
+    virtual void ChangeTextureToJetPackImage() {}
+    virtual void ChangeTextureToAnchorImage() {}
+    virtual void ChangeTextureToPogoStickImage() {}
+    virtual void ChangeTextureToTrapImage() {}
+    virtual void ChangeTextureToToycarStandingImage() {}
+    virtual void ChangeTextureToToycarFallingImage() {}
+    virtual void LoadWalkingAimation() {}
+    virtual void LoadIcyAnimation() {}
+    virtual void LoadMuddyAnimation() {}
+    virtual void LoadLandingAnimation() {}
+    virtual void LoadFallingTailAnimation() {}
+    virtual void LoadSupermanAnimation() {}
+    virtual void LoadTrapAnimation() {}
+    virtual void LoadJetPackAnimation() {}
+    virtual void LoadToyCarAnimation() {}
+    virtual void PlayLandingAnimation();
+    virtual void PlayRunningAnimation();
+    virtual void RemoveCapeImage();
+    virtual void RemoveJetpackImage();
+
+    bool initWithSpriteAndBody(eng::Sprite* sprite, b2Body* body) override;
+    void updatePositions() override;
+    bool Collided() override;
+    bool IsCharacter() override { return true; }
+
+    // Running actions per surface and level (1 slow .. 4 very fast), for tests.
+    eng::Action* runningAction(int surface, int level) const;
+
+protected:
+    CMOXCharacter();
+    ~CMOXCharacter() override;
+
+    // Builds the standing sprite and the shared hexagonal body when the
+    // creator passed neither.
+    bool buildSpriteAndBody(const std::string& standingFrame, eng::Sprite*& sprite, b2Body*& body);
+    bool gadgetEquipped(EGadgetType gadget) const;
+    void applyVelocityCap(float cap);
+    void turnDustPoof();
+    void predictLanding();
+
+    // Filled in by the characters: frames and running actions.
+    eng::RefPtr<eng::Action> runActions[3][4]; // surface normal, ice, mud x level
+    eng::RefPtr<eng::Action> landingAction;
+    eng::RefPtr<eng::Action> trapAction;
+    eng::RefPtr<eng::Action> toyCarAction;
+    eng::RefPtr<eng::Action> capeAction;
+    eng::RefPtr<eng::Action> jetpackAction;
+    eng::RefPtr<eng::Sprite> capeSprite;
+    eng::RefPtr<eng::Sprite> jetpackSprite;
+    eng::RefPtr<eng::Sprite> ownSprite;
+
+    float DeltaTime = 0;
+    int Speed = 0;
+    int CurrentSpeed = 0;
+    int Weight = 0;
+    ECharacterDirection Direction = DirectionNone, LastDirection = DirectionNone;
+    int DirectionChangeCounter = 0;
+    std::array<int, 3> Gadgets{GadgetNone, GadgetNone, GadgetNone};
+    int CurrentGadget = 0;
+    float CharacterWidth = 0;
+    int activeBooster = 0;
+    float TurboSpeedFactor = 1, ThunderBoltFactor = 1, ToyCarFactor = 1;
+    float SensitivityFactor = 1;
+    bool IsJetPackConsumed = false, IsHamsterballActive = false, IsHamsterballConsumed = false, IsJetPackActive = false;
+    EPowerOnStateType PowerOnType = PowerOnNone, LastPowerOnType = PowerOnNone;
+    int AcceleroPower = 1;
+    ECharacterType CharacterType = CharacterNimbo;
+    bool CanApplyDirectionAndMotion = true;
+    int state = Standing, previousState = Standing;
+    int surfaceType = SurfaceNormal, previousSurfaceType = SurfaceNormal;
+    int ladderMode = LadderFree;
+    int shownFallMode = 0;
+    int runLevel = 1, previousRunLevel = 0;
+    int platformContact = ContactNone;
+    bool IsToyCarEnabled = false;
+    int ladderPhase = 0;
+    eng::Vec2 ladderStart, ladderEnd;
+    int conveyorDirection = 1;
+    float conveyorSpeed = 0;
+    int conveyorBoostLevel = 0;
+    float mudFactor = 1, iceFactor = 1;
+    float lastTrailX = 0;
+    bool IsBombActive = false;
+    int AtomicStartDistance = -1, JetPackStartDistance = -1;
+    float JetPackTimer = 0;
+    float OldMaxSpeed = 0;
+};
