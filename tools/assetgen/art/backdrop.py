@@ -311,12 +311,25 @@ def ship_wing(ctx, w, h):
     toon(ctx, poly([(w * 0.62, 2), (w * 0.95, h * 0.08), (w * 0.62, h * 0.16)], 0.1), UI["red"], LW * 0.8, gloss=0)
 
 
+def _seamless(ctx, w, h, edge, middle):
+    """A vertical gradient with the same colour at the top and bottom, so stacked pieces join."""
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, *edge)
+    g.add_color_stop_rgb(0.5, *middle)
+    g.add_color_stop_rgb(1, *edge)
+    ctx.save()
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.restore()
+
+
 def rolling_piece(ctx, w, h, theme):
     """The large pieces laid one under another behind everything (deep cliffs, cellars, towers)."""
     p = THEMES[theme]
     top, bottom = mix(p["wall2"], p["sky"][1], 0.35), p["wall2"]
     if theme == "futuristic":
-        vgradient(ctx, 0, 0, w, h, mix(p["sky"][1], p["wall2"], 0.4), p["wall2"])
+        _seamless(ctx, w, h, p["wall2"], mix(p["sky"][1], p["wall2"], 0.85))
         for i in range(6):
             bx = i * w / 5 - 30
             bw = w / 6
@@ -328,7 +341,7 @@ def rolling_piece(ctx, w, h, theme):
                              p["accent"] if (i + j) % 2 else p["deco"], 0.6)
         return
     if theme == "food_factory":
-        vgradient(ctx, 0, 0, w, h, lighter(p["wall"], 0.3), p["wall"])
+        _seamless(ctx, w, h, p["wall"], lighter(p["wall"], 0.1))
         for j in range(int(h / 100) + 1):
             y = j * 100 + 50
             toon(ctx, rrect(-10, y - 12, w + 20, 24, 12), p["wall2"], LW * 0.8, gloss=0.3)
@@ -336,7 +349,8 @@ def rolling_piece(ctx, w, h, theme):
                 x = (i + 0.5 * (j % 2)) * w / 5
                 toon(ctx, circle(x, y - 26, 14), (p["accent"], p["deco"], UI["green"])[(i + j) % 3], LW * 0.7)
         return
-    vgradient(ctx, 0, 0, w, h, top, bottom)
+    # pieces overlap by half their height: keep the ground nearly even so no edge shows
+    _seamless(ctx, w, h, bottom, mix(bottom, top, 0.2))
     # rock strata with holes and gems
     for j in range(6):
         y = h * (j + 0.5) / 6
