@@ -158,7 +158,7 @@ def wall_column(ctx, w, h, theme, far=False):
                      mix(base, WHITE, 0.06 * ((i + j) % 3)), LW * 0.8, shade=0.82)
     elif theme == "egyptian":
         flat(ctx, rrect(0, 0, w, h, 0), dark)
-        rows = 5
+        rows = 6  # even, so the brick bond continues into the next piece
         for j in range(rows):
             off = (j % 2) * w * 0.5
             for i in range(-1, 2):
