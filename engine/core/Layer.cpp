@@ -6,6 +6,8 @@
 
 namespace eng {
 
+Layer::Layer() = default;
+
 Layer* Layer::create()
 {
     return createAutoreleased<Layer>();
@@ -133,6 +135,9 @@ void Layer::onExit()
 }
 
 // --- LayerColor ---------------------------------------------------------------
+
+LayerColor::LayerColor() = default;
+LayerColor::~LayerColor() = default;
 
 LayerColor* LayerColor::create()
 {

@@ -53,7 +53,7 @@ public:
     Ref* getAccelerometerDelegateObject() override { return this; }
 
 protected:
-    Layer() = default;
+    Layer();
     ~Layer() override;
     template <class T, class... A> friend T* createAutoreleased(A&&...);
 
@@ -84,7 +84,8 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
-    LayerColor() = default;
+    LayerColor();
+    ~LayerColor() override;
     template <class T, class... A> friend T* createAutoreleased(A&&...);
 };
 

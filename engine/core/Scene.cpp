@@ -4,6 +4,9 @@
 
 namespace eng {
 
+Scene::Scene() = default;
+Scene::~Scene() = default;
+
 Scene* Scene::create()
 {
     return createAutoreleased<Scene>();

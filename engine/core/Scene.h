@@ -16,7 +16,9 @@ public:
     virtual void SceneWillPop() {}
 
 protected:
-    Scene() = default;
+    // Out of line: the vtable and the constructors live in one object file.
+    Scene();
+    ~Scene() override;
     template <class T, class... A> friend T* createAutoreleased(A&&...);
 };
 

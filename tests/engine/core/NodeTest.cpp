@@ -251,3 +251,56 @@ TEST_F(NodeTest, RefusesASecondParentAndCycles)
 }
 
 } // namespace
+
+namespace {
+
+// Every update removes (and so frees) another node, starts a timer on a
+// third and a timer or action on itself: the scheduler and the action
+// manager must survive their targets vanishing in the middle of a pass.
+class Chaos : public Node {
+public:
+    static Chaos* create(int seed) { return createAutoreleased<Chaos>(seed); }
+    bool init(int seed)
+    {
+        m_state = static_cast<unsigned>(seed) * 2654435761u + 1;
+        return true;
+    }
+    void update(float) override
+    {
+        Node* parent = getParent();
+        if (!parent || parent->getChildrenCount() < 2)
+            return;
+        auto pick = [&] { return parent->getChildren().at(next() % parent->getChildrenCount()); };
+        if (Node* victim = pick(); victim != this && next() % 3 == 0)
+            victim->removeFromParent();
+        if (Node* other = pick(); other != this)
+            other->scheduleOnce([other](float) { other->setPositionX(other->getPositionX() + 1); }, "nudge", 0);
+        if (next() % 4 == 0)
+            runAction(MoveBy::create(0.05f, Vec2(1, 0)));
+        if (next() % 7 == 0)
+            removeFromParent(); // last: this may be freed now
+    }
+
+private:
+    unsigned next() { return m_state = m_state * 1103515245u + 12345u, m_state >> 8; }
+    unsigned m_state = 1;
+};
+
+TEST_F(NodeTest, UpdatesThatFreeOtherNodesMidFrameAreSafe)
+{
+    long before = Node::getLiveNodeCount();
+    Node* field = Node::create();
+    scene->addChild(field);
+    for (int i = 0; i < 200; ++i) {
+        Chaos* c = Chaos::create(i);
+        field->addChild(c);
+        c->scheduleUpdateWithPriority(i % 3 - 1);
+    }
+    for (int frame = 0; frame < 120 && field->getChildrenCount() > 1; ++frame)
+        h.step();
+    field->removeFromParent();
+    h.step();
+    EXPECT_EQ(Node::getLiveNodeCount(), before);
+}
+
+} // namespace
