@@ -110,7 +110,8 @@ def _dust(ctx, w, h, k):
 def _revival_panel(ctx, w, h):
     ui.board(ctx, w, h, UI["wood"], UI["panel"])
     for y in (0.18, 0.51, 0.84):
-        flat(ctx, rrect(w * 0.18, h * (1 - y) - h * 0.12, w * 0.7, h * 0.24, 14), darker(UI["panel"], 0.92))
+        toon(ctx, rrect(w * 0.16, h * (1 - y) - h * 0.13, w * 0.74, h * 0.26, 18), lighter(UI["panel"], 0.45),
+             LW * 0.6, shade=0.95, gloss=0)
 
 
 def _badge(ctx, w, h):
