@@ -9,6 +9,7 @@ CMOXGameScene* CMOXGameScene::create()
 
 void CMOXGameScene::SceneWillPop()
 {
-    if (auto* run = dynamic_cast<CMOXGameLayer*>(getChildByTag(kGameLayerTag)))
-        run->ScenePopSetup();
+    // The run controller is the child with the controller's tag.
+    if (GameLayer && getChildByTag(kGameLayerTag) == static_cast<eng::Node*>(GameLayer))
+        GameLayer->ScenePopSetup();
 }

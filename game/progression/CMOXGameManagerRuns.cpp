@@ -1,0 +1,104 @@
+#include "game/progression/CMOXGameManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Transition.h"
+#include "engine/io/UserDefault.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "game/app/CMOXGameUtils.h"
+#include "game/app/CMOXSoundManager.h"
+#include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXGameScene.h"
+
+// Starting and restarting runs: kept apart from the rest of the manager so
+// that only what builds a run needs the run controller.
+
+namespace {
+eng::UserDefault& store() { return eng::UserDefault::getInstance(); }
+} // namespace
+
+void CMOXGameManager::loadGame()
+{
+    canShowTutorial = store().getBoolForKey("CanShowTutorial", true);
+    store().setBoolForKey("CanShowTutorial", false);
+    lastScene = currentScene;
+    currentScene = SceneGameplay;
+    CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
+    ClearCaches();
+
+    if (!FetchGameInfo()) {
+        eng::log("game manager: the mode file of mode %d is missing or empty; the run does not start",
+                 static_cast<int>(gameMode));
+        return;
+    }
+    const eng::Value& checkPoints = eng::valueFor(gameInfo, "CheckPoints");
+    if (static_cast<int>(checkPoints.asValueVector().size()) < checkPointType) {
+        eng::log("game manager: the mode file has %zu checkpoints, fewer than checkpoint %d; the run does not start",
+                 checkPoints.asValueVector().size(), checkPointType);
+        return;
+    }
+
+    frames().removeSpriteFramesFromFile("user_interface/menuSprites.plist");
+    if (gameMode == GameModeEndless)
+        checkPointType = 1;
+    LoadGameplaySpriteSheet();
+
+    CMOXGameScene* scene = CMOXGameScene::create();
+    CMOXGameLayer* layer = CMOXGameLayer::create();
+    if (!scene || !layer) {
+        eng::log("game manager: the run could not be built");
+        return;
+    }
+    gameLayer = layer;
+    layer->LoadGame();
+    scene->addChild(layer);
+    scene->setGameLayer(layer);
+    CreateHUDLayer();
+    if (hudLayer) {
+        hudLayer->setPosition(0, 0);
+        scene->addChild(hudLayer);
+    }
+    finishPendingLoad(scene, 0.7f);
+    setCurrentSceneInstance(scene);
+    ClearCaches();
+}
+
+void CMOXGameManager::GameRestartSetup()
+{
+    canShowTutorial = store().getBoolForKey("CanShowTutorial", true);
+    store().setBoolForKey("CanShowTutorial", false);
+    CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
+    restartAfterDailyPopup = false;
+    ClearCaches();
+    if (gameMode == GameModeEndless) {
+        checkPointType = 1;
+    } else {
+        static const char* const kUnlockedKeys[] = {
+            "KeyOfUnlockedCheckPointIndexPirate", "KeyOfUnlockedCheckPointIndexStoneAge",
+            "KeyOfUnlockedCheckPointIndexEgyptian", "KeyOfUnlockedCheckPointIndexFoodFactory",
+            "KeyOfUnlockedCheckPointIndexFuturistic"};
+        int unlocked = store().getIntegerForKey(kUnlockedKeys[arcadeTheme], 1);
+        if (checkPointType > unlocked)
+            checkPointType = unlocked;
+    }
+    if (gameLayer)
+        gameLayer->GameWillRestart();
+
+    CMOXGameScene* scene = CMOXGameScene::create();
+    CMOXGameLayer* layer = CMOXGameLayer::create();
+    if (!scene || !layer)
+        return;
+    gameLayer = layer;
+    layer->LoadGame();
+    scene->addChild(layer);
+    scene->setGameLayer(layer);
+    CreateHUDLayer();
+    if (hudLayer) {
+        hudLayer->setPosition(0, 0);
+        scene->addChild(hudLayer);
+    }
+    finishPendingLoad(scene, 0);
+    setCurrentSceneInstance(scene);
+    ClearCaches();
+}
+
