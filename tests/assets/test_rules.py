@@ -18,6 +18,7 @@ sys.path.insert(0, HERE)
 import check_assets  # noqa: E402
 from data import plists  # noqa: E402
 from levels import build  # noqa: E402
+from text import missions_text  # noqa: E402
 
 LEGEND = build.load_legend()
 
@@ -132,6 +133,25 @@ class ModeData(unittest.TestCase):
         with self.assertRaises(ValueError):
             plists.check_introductions(checkpoints, {2: ["Ice"]})
         plists.check_introductions([(1, [1], {"Plain": [100]}), checkpoints[1]], {2: ["Ice"]})
+
+
+class MissionTexts(unittest.TestCase):
+    def test_plural_categories(self):
+        cases = [("en", 1, "one"), ("en", 2, "other"), ("fr", 0, "one"), ("fr", 2, "other"),
+                 ("ru", 1, "one"), ("ru", 21, "one"), ("ru", 11, "other"), ("ru", 3, "few"),
+                 ("ru", 13, "other"), ("ru", 24, "few"), ("ru", 5, "other"), ("ja", 1, "other")]
+        for lang, n, expected in cases:
+            with self.subTest(lang=lang, n=n):
+                self.assertEqual(missions_text.plural_category(lang, n), expected)
+
+    def test_every_language_has_every_kind_and_small_numbers_read_right(self):
+        for lang in missions_text.LANGUAGES:
+            with self.subTest(lang=lang):
+                self.assertEqual(set(missions_text.table(lang)["kinds"]), set(missions_text.KIND_ORDER))
+                self.assertEqual(len(missions_text.table(lang)["stages"]), 5)
+        self.assertEqual(missions_text.texts_for("en", "tunnel", 1)[0], "Open a secret tunnel")
+        self.assertEqual(missions_text.texts_for("en", "tunnel", 5)[0].format(n=5), "Open 5 secret tunnels")
+        self.assertEqual(missions_text.texts_for("ru", "Gadget", 3)[0].format(n=3), "Купи 3 гаджета")
 
 
 if __name__ == "__main__":

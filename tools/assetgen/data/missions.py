@@ -54,16 +54,17 @@ def all_images():
     return names
 
 
-def build(texts):
+def build(texts, lang="en"):
     """The progress dictionary with the titles of one language.
 
     texts: the language's table of text/missions_text.py.
     """
+    from text import missions_text
     out = {}
     for kind, limits in KINDS:
-        title, desc = texts["kinds"][kind]
         entries = []
         for limit in limits:
+            title, desc = missions_text.texts_for(lang, kind, limit)
             entries.append({
                 "limit": str(limit),
                 "imageName": image_for(kind),

@@ -259,7 +259,7 @@ def write_all(out_dir):
     write_if_changed(os.path.join(out_dir, c, "exploding_ring_spark.png"), _particle_png())
     for lang in missions_text.LANGUAGES:
         write_plist(out_dir, f"{c}/Localization/mungo_{lang}/MissionsData.plist",
-                    missions.build(missions_text.table(lang)))
+                    missions.build(missions_text.table(lang), lang))
     # The resource search path always holds a language directory; this copy is
     # the fallback for a tree searched without one.
-    write_plist(out_dir, f"{c}/MissionsData.plist", missions.build(missions_text.table("en")))
+    write_plist(out_dir, f"{c}/MissionsData.plist", missions.build(missions_text.table("en"), "en"))

@@ -444,3 +444,133 @@ def table(lang):
     """{"stages": [...], "kinds": {kind: (title, description)}} of one language."""
     src = LANGUAGES[lang]
     return {"stages": src["stages"], "kinds": dict(zip(KIND_ORDER, src["kinds"]))}
+
+
+# Singular (and Russian "few") forms of the kinds whose ladders hold small
+# numbers; the tables above give the plural. kind -> (title, description).
+ONE = {
+    "en": {
+        "dollar": ("Grab a dollar pack", "Collect a dollar pack booster."),
+        "superman": ("Fly like Superman", "Collect a superman booster."),
+        "thunderbolt": ("Catch a thunderbolt", "Run with the thunderbolt once."),
+        "gravitybelt": ("Wear the gravity belt", "Start a run with the gravity belt on."),
+        "lotto": ("Spin with the lotto ticket", "Spin the slot machine once with the lotto ticket on."),
+        "slotmachine": ("Spin the slot machine", "Play one spin on the slot machine."),
+        "trap": ("Touch an electric trap", "Get zapped by a trap."),
+        "tunnel": ("Open a secret tunnel", "Press the red button to open a tunnel door."),
+        "dchallenge": ("Win the daily challenge", "Win the daily challenge once."),
+        "Upgrade": ("Upgrade a booster", "Buy or upgrade a booster in the shop."),
+        "Gadget": ("Buy a gadget", "Buy or upgrade a gadget in the shop."),
+        "GadgetSlot": ("Unlock a gadget slot", "Buy an extra gadget slot."),
+    },
+    "fr": {
+        "dollar": ("Attrape 1 liasse de dollars", "Ramasse 1 bonus dollars."),
+        "thunderbolt": ("Attrape 1 éclair", "Cours avec l'éclair 1 fois."),
+        "slotmachine": ("Joue 1 fois à la machine à sous", "Fais 1 tour de machine à sous."),
+        "trap": ("Touche 1 piège électrique", "Prends 1 décharge de piège."),
+        "tunnel": ("Ouvre 1 tunnel secret", "Appuie sur le bouton rouge pour ouvrir 1 porte de tunnel."),
+        "dchallenge": ("Gagne le défi du jour", "Gagne le défi du jour 1 fois."),
+        "Upgrade": ("Améliore 1 bonus", "Achète ou améliore 1 bonus à la boutique."),
+        "Gadget": ("Achète 1 gadget", "Achète ou améliore 1 gadget à la boutique."),
+        "GadgetSlot": ("Débloque 1 emplacement de gadget", "Achète 1 emplacement de gadget en plus."),
+    },
+    "it": {
+        "dollar": ("Prendi 1 mazzetta di dollari", "Raccogli 1 bonus dollaro."),
+        "superman": ("Vola come Superman 1 volta", "Raccogli 1 bonus Superman."),
+        "thunderbolt": ("Prendi 1 fulmine", "Corri con il fulmine 1 volta."),
+        "gravitybelt": ("Indossa la cintura di gravità 1 volta", "Inizia 1 partita con la cintura di gravità."),
+        "lotto": ("Gira 1 volta con il biglietto", "Gira la slot machine 1 volta con il biglietto della lotteria."),
+        "slotmachine": ("Gira la slot machine 1 volta", "Fai 1 giro alla slot machine."),
+        "trap": ("Tocca 1 trappola elettrica", "Prendi la scossa da 1 trappola."),
+        "tunnel": ("Apri 1 tunnel segreto", "Premi il pulsante rosso per aprire 1 porta del tunnel."),
+        "dchallenge": ("Vinci la sfida del giorno", "Vinci la sfida del giorno 1 volta."),
+        "Upgrade": ("Potenzia 1 bonus", "Compra o potenzia 1 bonus nel negozio."),
+        "Gadget": ("Compra 1 gadget", "Compra o potenzia 1 gadget nel negozio."),
+    },
+    "de": {
+        "superman": ("Flieg einmal wie Superman", "Sammle 1 Superman-Booster."),
+        "thunderbolt": ("Fang 1 Blitz", "Renne einmal mit dem Blitz."),
+        "gravitybelt": ("Trage einmal den Schwerkraftgürtel", "Starte 1 Lauf mit dem Schwerkraftgürtel."),
+        "lotto": ("Dreh einmal mit dem Lottoschein", "Dreh einmal am Spielautomaten mit dem Lottoschein."),
+        "slotmachine": ("Dreh einmal am Spielautomaten", "Spiele 1 Drehung am Spielautomaten."),
+        "trap": ("Berühre 1 Elektrofalle", "Lass dich von 1 Falle schocken."),
+        "tunnel": ("Öffne 1 Geheimtunnel", "Drück den roten Knopf und öffne 1 Tunneltür."),
+        "dchallenge": ("Gewinne die Tagesaufgabe", "Gewinne die Tagesaufgabe einmal."),
+        "Upgrade": ("Verbessere einen Booster", "Kaufe oder verbessere einen Booster im Laden."),
+        "Gadget": ("Kaufe 1 Gadget", "Kaufe oder verbessere ein Gadget im Laden."),
+        "GadgetSlot": ("Schalte 1 Gadget-Platz frei", "Kaufe 1 zusätzlichen Gadget-Platz."),
+    },
+    "es": {
+        "dollar": ("Atrapa 1 fajo de dólares", "Recoge 1 potenciador de dólares."),
+        "superman": ("Vuela como Superman 1 vez", "Recoge 1 potenciador de Superman."),
+        "thunderbolt": ("Atrapa 1 rayo", "Corre con el rayo 1 vez."),
+        "gravitybelt": ("Usa el cinturón de gravedad 1 vez", "Empieza 1 partida con el cinturón de gravedad."),
+        "lotto": ("Gira 1 vez con el boleto", "Gira la tragaperras 1 vez con el boleto de lotería."),
+        "slotmachine": ("Gira la tragaperras 1 vez", "Juega 1 tirada en la tragaperras."),
+        "trap": ("Toca 1 trampa eléctrica", "Llévate 1 descarga de trampa."),
+        "tunnel": ("Abre 1 túnel secreto", "Pulsa el botón rojo para abrir 1 puerta de túnel."),
+        "dchallenge": ("Gana el desafío diario", "Gana el desafío diario 1 vez."),
+        "Upgrade": ("Mejora 1 potenciador", "Compra o mejora 1 potenciador en la tienda."),
+        "Gadget": ("Compra 1 artilugio", "Compra o mejora 1 artilugio en la tienda."),
+        "GadgetSlot": ("Desbloquea 1 ranura", "Compra 1 ranura de artilugio extra."),
+    },
+    "pt": {
+        "dollar": ("Pegue 1 maço de dólares", "Pegue 1 bônus de dólar."),
+        "superman": ("Voe como o Superman 1 vez", "Pegue 1 bônus de Superman."),
+        "thunderbolt": ("Pegue 1 raio", "Corra com o raio 1 vez."),
+        "gravitybelt": ("Use o cinto de gravidade 1 vez", "Comece 1 partida com o cinto de gravidade."),
+        "lotto": ("Gire 1 vez com o bilhete", "Gire o caça-níqueis 1 vez com o bilhete de loteria."),
+        "slotmachine": ("Gire o caça-níqueis 1 vez", "Jogue 1 rodada no caça-níqueis."),
+        "trap": ("Toque 1 armadilha elétrica", "Leve 1 choque de armadilha."),
+        "tunnel": ("Abra 1 túnel secreto", "Aperte o botão vermelho para abrir 1 porta de túnel."),
+        "dchallenge": ("Vença o desafio diário", "Vença o desafio diário 1 vez."),
+        "Upgrade": ("Melhore 1 bônus", "Compre ou melhore 1 bônus na loja."),
+        "Gadget": ("Compre 1 acessório", "Compre ou melhore 1 acessório na loja."),
+        "GadgetSlot": ("Libere 1 espaço de acessório", "Compre 1 espaço de acessório extra."),
+    },
+    "ru": {
+        "dollar": ("Поймай {n} пачку долларов", "Собери {n} бонус с долларами."),
+        "superman": ("Лети как Супермен {n} раз", "Собери {n} бонус Супермена."),
+        "thunderbolt": ("Поймай {n} молнию", "Пробегись с молнией {n} раз."),
+        "gravitybelt": ("Надень гравипояс {n} раз", "Начни {n} забег с гравипоясом."),
+        "trap": ("Задень {n} электроловушку", "Получи разряд от {n} ловушки."),
+        "tunnel": ("Открой {n} тайный туннель", "Нажми красную кнопку и открой {n} дверь туннеля."),
+        "dchallenge": ("Выиграй ежедневное задание", "Выиграй ежедневное задание {n} раз."),
+        "Upgrade": ("Улучши бонус", "Купи или улучши бонус в магазине."),
+        "Gadget": ("Купи {n} гаджет", "Купи или улучши гаджет в магазине."),
+        "GadgetSlot": ("Открой {n} слот для гаджета", "Купи {n} дополнительный слот для гаджета."),
+    },
+}
+FEW = {
+    "ru": {
+        "dchallenge": ("Побеждай {n} дня подряд", "Выигрывай ежедневное задание {n} дня подряд."),
+        "Gadget": ("Купи {n} гаджета", "Купи или улучши гаджеты в магазине {n} раза."),
+        "GadgetSlot": ("Открой {n} слота гаджетов", "Купи {n} дополнительных слота для гаджетов."),
+    },
+}
+ONE["hu"] = ONE["en"]
+
+
+def plural_category(lang, n):
+    """"one", "few" or "other" for the number n in the language (the CLDR rules
+    of the languages that tell them apart in these texts)."""
+    if lang == "ru":
+        if n % 10 == 1 and n % 100 != 11:
+            return "one"
+        if 2 <= n % 10 <= 4 and not 12 <= n % 100 <= 14:
+            return "few"
+        return "other"
+    if lang == "fr":
+        return "one" if n in (0, 1) else "other"
+    if lang in ("en", "hu", "it", "de", "es", "pt"):
+        return "one" if n == 1 else "other"
+    return "other"
+
+
+def texts_for(lang, kind, n):
+    """(title, description) templates of a mission of `kind` with limit n."""
+    category = plural_category(lang, n)
+    forms = {"one": ONE, "few": FEW}.get(category, {})
+    if kind in forms.get(lang, {}):
+        return forms[lang][kind]
+    return table(lang)["kinds"][kind]
