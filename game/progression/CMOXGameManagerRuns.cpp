@@ -15,6 +15,7 @@
 
 namespace {
 eng::UserDefault& store() { return eng::UserDefault::getInstance(); }
+eng::SpriteFrameCache& frames() { return eng::SpriteFrameCache::getInstance(); }
 } // namespace
 
 void CMOXGameManager::loadGame()
