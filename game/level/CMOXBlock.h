@@ -61,6 +61,10 @@ public:
     // The world the tiles' bodies go into; by default the current run's.
     void setPhysicsWorld(b2World* world) { physicsWorld = world; }
     b2World* getPhysicsWorld() const { return physicsWorld; }
+    // The visible width that decides which tiles sit at a screen edge; by
+    // default the director's visible width when the block is read.
+    void setScreenWidth(float width) { screenWidth = width; }
+    float getScreenWidth() const { return screenWidth; }
 
     // Builds tiles, bodies, platforms and item places; once per block.
     virtual void addPhysicsToBlock();
@@ -137,4 +141,5 @@ private:
     eng::RefVector<CMOXPlatform> platforms;
     bool platformsBuilt = false;
     b2World* physicsWorld = nullptr;
+    float screenWidth = 0;
 };

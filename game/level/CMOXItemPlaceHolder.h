@@ -41,6 +41,7 @@ public:
 
 protected:
     CMOXItemPlaceHolder() = default;
+    ~CMOXItemPlaceHolder() override;
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
     eng::Vec2 PositionWithinBlock{FLT_MAX, FLT_MAX};
