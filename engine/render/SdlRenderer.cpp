@@ -154,6 +154,8 @@ bool SdlRenderer::initCommon()
     if (m_soft) {
         if (!prepareSoftFrame())
             return false;
+        m_raster.setTarget(m_levels[0].buffer); // render targets may be drawn before the first frame
+        m_raster.clearClip();
     } else {
         m_white = SDL_CreateTexture(m_sdl, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kWhiteSize, kWhiteSize);
         m_scratch.assign(std::size_t(kWhiteSize) * kWhiteSize * 4, 0xff);
