@@ -13,9 +13,10 @@ namespace eng {
 
 namespace {
 
-// Every SDL texture of ours uses the software renderer's native format, so
-// its triangle blitter never converts per pixel.
+// The software frame, the rasterizer's textures and the accelerated path's
+// SDL textures all hold ARGB8888.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// The accelerated path's white texture, one texel per frame pixel.
 constexpr int kWhiteSize = 1024;
 
 void rgbaToArgb(const std::uint8_t* src, std::size_t pixelCount, std::vector<std::uint8_t>& out)
