@@ -303,12 +303,18 @@ std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF
         } else if (provides(main, c)) {
             u.font = main;
         } else {
-            u.font = main; // nothing has it: the main font's missing-glyph box
+            u.font = nullptr;
             for (TTF_Font* f : fallbacks)
                 if (provides(f, c)) {
                     u.font = f;
                     break;
                 }
+            if (!u.font) {
+                // Nothing has it: the main font's missing-glyph box.
+                u.font = main;
+                if (!isSpace(c) && c >= 0x20 && m_reportedMissing.insert(c).second)
+                    log("TextRenderer: no font has U+%04X", unsigned(c));
+            }
         }
         out.push_back(std::move(u));
         prev = c;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ private:
     std::vector<std::string> m_fallbacks;
     std::string m_language;
     std::map<std::string, TTF_Font*> m_fonts; // "path#face@size"; none when it failed to open
+    std::set<char32_t> m_reportedMissing;     // characters no font has, logged once each
     bool m_ttfStarted = false;
 };
 

@@ -229,6 +229,10 @@ TEST_F(TextRendererTest, BadInputDoesNotStopText)
 
     tr.setFallbackFonts({});
     EXPECT_FALSE(tr.hasGlyph(U'設', style));
+    logs.clear();
+    tr.render("設 設", style); // drawn as boxes, and said once
+    tr.render("設", style);
+    EXPECT_EQ(logs.count("U+8A2D"), 1u);
 }
 
 } // namespace
