@@ -114,13 +114,20 @@ def ribbon(ctx, w, h, color=UI["red"]):
 
 
 def speech_bubble(ctx, w, h, color=WHITE, tail="left"):
-    tx = w * 0.25 if tail == "left" else w * 0.75
-    path_main = rrect(4, 4, w - 8, h * 0.78, h * 0.3)
+    """A rounded speech bubble with a tail at the bottom, outlined as one shape."""
+    d = 1 if tail == "left" else -1
+    tx = w * 0.28 if tail == "left" else w * 0.72
+    x0, y0, x1, y1 = 4.0, 4.0, w - 4.0, h * 0.78
+    r = min(h * 0.3, (x1 - x0) / 2, (y1 - y0) / 2)
 
     def path(c):
-        path_main(c)
-        c.move_to(tx - 12, h * 0.78)
-        c.line_to(tx + 12, h * 0.78)
-        c.line_to(tx - (20 if tail == "left" else -20), h - 3)
+        c.new_sub_path()
+        c.arc(x1 - r, y0 + r, r, -math.pi / 2, 0)
+        c.arc(x1 - r, y1 - r, r, 0, math.pi / 2)
+        c.line_to(tx + 16, y1)
+        c.line_to(tx - d * 26, h - 3)
+        c.line_to(tx - 16, y1)
+        c.arc(x0 + r, y1 - r, r, math.pi / 2, math.pi)
+        c.arc(x0 + r, y0 + r, r, math.pi, 1.5 * math.pi)
         c.close_path()
-    toon(ctx, path, color, LW)
+    toon(ctx, path, color, LW, shade=0.9)
