@@ -223,6 +223,7 @@ void Director::mainLoop(float dt)
         setNextScene();
     drawScene();
     ++m_totalFrames;
+    updateStats(dt);
     AutoreleasePool::current().drain();
 }
 
@@ -235,6 +236,22 @@ void Director::drawScene()
     if (m_runningScene)
         m_runningScene->visit(*m_renderer, AffineTransform::Identity, false);
     m_renderer->endFrame();
+}
+
+void Director::updateStats(float dt)
+{
+    m_statsTime += dt;
+    ++m_statsFrames;
+    if (m_statsTime < 1.0f)
+        return;
+    m_frameRate = static_cast<float>(m_statsFrames) / m_statsTime;
+    if (m_displayStats) {
+        int draws = m_renderer ? m_renderer->stats().drawCalls : 0;
+        int triangles = m_renderer ? m_renderer->stats().triangles : 0;
+        log("Director: %.1f fps, %d draw calls, %d triangles", m_frameRate, draws, triangles);
+    }
+    m_statsTime = 0;
+    m_statsFrames = 0;
 }
 
 void Director::pause()
@@ -408,6 +425,9 @@ void Director::reset()
     m_displayStats = false;
     m_totalFrames = 0;
     m_deltaTime = 0;
+    m_statsTime = 0;
+    m_statsFrames = 0;
+    m_frameRate = 0;
     m_frameSize = Size(768, 1024);
     m_designSize = m_requestedDesignSize = Size(768, 1024);
     m_policy = ResolutionPolicy::ExactFit;

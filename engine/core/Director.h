@@ -86,8 +86,12 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
+    // Frame statistics: with display on, one log line per second of frame
+    // time (frames per second, and the renderer's draw calls and triangles).
     void setDisplayStats(bool show) { m_displayStats = show; }
     bool isDisplayStats() const { return m_displayStats; }
+    // Frames per second of frame time over the last whole second (0 before one has passed).
+    float getFrameRate() const { return m_frameRate; }
     unsigned long getTotalFrames() const { return m_totalFrames; }
     // Seconds of the last frame, as passed to mainLoop.
     float getDeltaTime() const { return m_deltaTime; }
@@ -174,6 +178,7 @@ private:
     void dispatchInput();
     void setNextScene();
     void drawScene();
+    void updateStats(float dt);
     void purge();
     void updateViewPort();
     void attachActionManager();
@@ -202,6 +207,9 @@ private:
     bool m_purgePending = false;
     unsigned long m_totalFrames = 0;
     float m_deltaTime = 0;
+    float m_statsTime = 0;
+    int m_statsFrames = 0;
+    float m_frameRate = 0;
 
     Size m_frameSize{768, 1024};
     Size m_designSize{768, 1024};

@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TouchDispatcher.h"
@@ -289,6 +290,20 @@ INSTANTIATE_TEST_SUITE_P(Director, ResolutionPolicies,
                              PolicyCase{ResolutionPolicy::FixedWidth, 600, 800, {768, 1024}, {0, 0}, 600.0f / 768},
                              PolicyCase{ResolutionPolicy::FixedWidth, 1080, 1920, {768, 1366}, {0, 0}, 1080.0f / 768},
                              PolicyCase{ResolutionPolicy::FixedWidth, 480, 854, {768, 1367}, {0, 0}, 480.0f / 768}));
+
+TEST_F(DirectorTest, FrameStatisticsCountFrameTime)
+{
+    d->runWithScene(Scene::create());
+    LogCapture log;
+    h.step(59);
+    EXPECT_FLOAT_EQ(d->getFrameRate(), 0);
+    h.step(60);
+    EXPECT_NEAR(d->getFrameRate(), 60, 0.5);
+    EXPECT_EQ(log.count("fps"), 0u); // off unless asked for
+    d->setDisplayStats(true);
+    h.step(60);
+    EXPECT_EQ(log.count("fps"), 1u);
+}
 
 TEST_F(DirectorTest, FrameResizeKeepsThePolicy)
 {
