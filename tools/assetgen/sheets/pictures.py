@@ -6,7 +6,7 @@ import cairo
 
 from art import backdrop, icons, rig, ui
 from art.palette import INK, THEMES, UI, WHITE, hexc, darker, lighter, mix
-from art.shapes import LW, circle, ellipse, flat, glow, line, poly, rrect, star, stroke, toon, vgradient
+from art.shapes import LW, circle, ellipse, flat, glow, line, poly, rrect, star, stroke, text, toon, vgradient
 from sheets import picture
 from sheets._stage import checkpoint_picture
 
@@ -60,6 +60,18 @@ def _splash(ctx, w, h):
     for i in range(6):
         a = i * math.pi / 3 + 0.3
         icons.star_icon(ctx, w / 2 + math.cos(a) * 200, h * 0.3 + math.sin(a) * 200, 20)
+    # the game's name (a proper name, the same in every language)
+    _logo_word(ctx, "Mungo's", w / 2, h * 0.075, 92, UI["orange"])
+    _logo_word(ctx, "Dazaduvad", w / 2, h * 0.145, 74, UI["yellow"])
+
+
+def _logo_word(ctx, word, cx, cy, size, color):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(-0.04)
+    text(ctx, word, 4, 6, size, darker(color, 0.55), INK, size * 0.2)
+    text(ctx, word, 0, 0, size, color, INK, size * 0.16)
+    ctx.restore()
 
 
 def _banner(ctx, w, h):
