@@ -196,6 +196,11 @@ void Node::reorderChild(Node* child, int zOrder)
 
 void Node::sortAllChildren()
 {
+    sortChildrenIfNeeded();
+}
+
+void Node::sortChildrenIfNeeded() const
+{
     if (!m_reorderChildDirty)
         return;
     // Insertion sort: stable, allocation-free and quick on the nearly sorted

@@ -42,12 +42,17 @@ public:
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     virtual void reorderChild(Node* child, int zOrder);
     // Sorts the children by z-order, then by the order they were added or
-    // reordered. The draw traversal calls it; callers may too.
+    // reordered. Reading the children sorts them first.
     virtual void sortAllChildren();
 
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    const RefVector<Node>& getChildren() const { return m_children; }
+    // In drawing order: by z-order, then by arrival.
+    const RefVector<Node>& getChildren() const
+    {
+        sortChildrenIfNeeded();
+        return m_children;
+    }
     std::size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
 
@@ -212,6 +217,7 @@ protected:
 
 private:
     template <class F> void forEachChildSafely(F&& fn);
+    void sortChildrenIfNeeded() const;
     void pauseActiveState();
     void resumeActiveState();
     void insertChild(Node* child, int z);
@@ -219,8 +225,9 @@ private:
     void setParent(Node* parent) { m_parent = parent; }
 
     Node* m_parent = nullptr;
-    RefVector<Node> m_children;
-    bool m_reorderChildDirty = false;
+    // Sorted lazily, also by the const readers.
+    mutable RefVector<Node> m_children;
+    mutable bool m_reorderChildDirty = false;
     unsigned long m_orderOfArrival = 0;
 
     Vec2 m_position;

@@ -172,12 +172,11 @@ TEST_F(NodeTest, ChildrenSortByZThenArrival)
     p->addChild(b, -1);
     p->addChild(c, 1);
     p->addChild(d, 0);
-    p->sortAllChildren();
+    // Read without a draw in between: already in order.
     std::vector<Node*> order(p->getChildren().begin(), p->getChildren().end());
     EXPECT_EQ(order, (std::vector<Node*>{b, d, a, c}));
     // A reorder counts as a new arrival among equals.
     p->reorderChild(a, 1);
-    p->sortAllChildren();
     order.assign(p->getChildren().begin(), p->getChildren().end());
     EXPECT_EQ(order, (std::vector<Node*>{b, d, c, a}));
 }
