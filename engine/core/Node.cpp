@@ -464,6 +464,9 @@ template <class F> void Node::forEachChildSafely(F&& fn)
 {
     if (m_children.empty())
         return;
+    // In drawing order, so that of two layers with the same touch priority
+    // the one drawn on top registers last and is asked first.
+    sortChildrenIfNeeded();
     std::vector<RefPtr<Node>> snapshot(m_children.begin(), m_children.end());
     for (const RefPtr<Node>& child : snapshot)
         if (child->m_parent == this)

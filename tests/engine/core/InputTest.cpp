@@ -113,6 +113,18 @@ TEST_F(InputTest, AmongEqualPrioritiesTheNewestIsAskedFirst)
     EXPECT_EQ(take(), (std::vector<std::string>{"popup:began", "popup:ended"}));
 }
 
+TEST_F(InputTest, AmongEqualPrioritiesTheLayerDrawnOnTopIsAskedFirst)
+{
+    // Both enter with the scene; the one added first is drawn on top.
+    Scene* next = Scene::create();
+    next->addChild(Pad::create("top", 0, true), 5);
+    next->addChild(Pad::create("bottom", 0, true), 1);
+    Director::getInstance()->replaceScene(next);
+    h.step();
+    h.tap({1, 1});
+    EXPECT_EQ(take(), (std::vector<std::string>{"top:began", "top:ended"}));
+}
+
 TEST_F(InputTest, ADelegateMayRemoveAndFreeItselfDuringDispatch)
 {
     long before = Node::getLiveNodeCount();
