@@ -11,7 +11,8 @@ import unittest
 import numpy as np
 from PIL import Image
 
-HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "assetgen")
+HERE = os.path.normpath(HERE)
 sys.path.insert(0, HERE)
 
 import sheets  # noqa: E402
