@@ -8,6 +8,8 @@
 #include "engine/base/RefVector.h"
 #include "game/elements/CMOXTile.h"
 
+#include <string>
+
 class CMOXItemPlaceHolder;
 
 // 0: the tiles stay drawn in their tile-map layer; else the z-order at which
@@ -76,6 +78,13 @@ protected:
     int blockZOrder() const;
     // Moves a node by (dx, 0): over |dx| / 500 s when animated, else at once.
     static void slideNode(eng::Node* node, float dx, bool animated);
+    // The visible width of the screen.
+    static float screenWidth();
+    // A picture of the loaded sheets, else the image file of that name; none
+    // (logged) when neither exists.
+    static eng::Sprite* createPicture(const std::string& name);
+    // A point of the sprite's parent in the space of the block layer.
+    eng::Vec2 toBlockLayer(const eng::Sprite* sprite, eng::Vec2 point) const;
 
     eng::RefVector<CMOXTile> TileElements;
     EPlatformOrderType PlatformOrder = 0;

@@ -78,6 +78,8 @@ protected:
     bool IsNormalPositionUpdate = false;
     ETilePositionType TilePositionTypeInPlatform = TilePositionMiddle;
     bool BoundToOtherPlatform = false;
+    // destroyElement has run.
+    bool elementDestroyed = false;
 };
 
 class CMOXIcyTile : public CMOXTile {

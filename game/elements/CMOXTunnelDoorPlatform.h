@@ -23,6 +23,8 @@ public:
     bool IsTunnelDoorPlatform() override { return true; }
 
     bool isOpen() const { return opened; }
+    // Tunnels this door reported as opened by the player (0 or 1).
+    int getTunnelsReported() const { return tunnelsReported; }
     eng::Sprite* getDoorSprite() const { return doorSprite.get(); }
 
 protected:
@@ -30,8 +32,12 @@ protected:
     ~CMOXTunnelDoorPlatform() override;
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
+    // Where an opened tunnel is counted for the missions.
+    virtual void ReportOpenedTunnel();
+
     eng::RefPtr<eng::Sprite> doorSprite;
     eng::RefPtr<eng::Sprite> firstCopy, secondCopy;
     bool canPass = false;
     bool opened = false;
+    int tunnelsReported = 0;
 };
