@@ -68,7 +68,23 @@ bool CMOXBlock::initWithTMXFile(const std::string& file)
         eng::log("CMOXBlock: level block '%s' cannot be read", file.c_str());
         return false;
     }
-    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(*xml, kTileSetFolder, file);
+    return initWithBlockXML(*xml, file);
+}
+
+CMOXBlock* CMOXBlock::createWithXML(const std::string& xml, const std::string& name)
+{
+    auto* block = new CMOXBlock();
+    if (!block->initWithBlockXML(xml, name)) {
+        delete block;
+        return nullptr;
+    }
+    block->autorelease();
+    return block;
+}
+
+bool CMOXBlock::initWithBlockXML(const std::string& xml, const std::string& file)
+{
+    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(xml, kTileSetFolder, file);
     if (!info)
         return false; // the map reader logged why
     if (info->getMapWidth() > MaxColumns || info->getMapHeight() > MaxRows) {

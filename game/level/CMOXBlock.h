@@ -28,7 +28,10 @@ public:
 
     // None (logged) when the file is missing, unreadable or too large.
     static CMOXBlock* create(const std::string& file);
+    // A block from the text of a map; `name` names it in log lines.
+    static CMOXBlock* createWithXML(const std::string& xml, const std::string& name);
     bool initWithTMXFile(const std::string& file) override;
+    virtual bool initWithBlockXML(const std::string& xml, const std::string& name);
 
     virtual const std::string& getBlockIdentifier() const { return BlockIdentifier; }
     virtual void setBlockIdentifier(const std::string& identifier) { BlockIdentifier = identifier; }

@@ -30,6 +30,8 @@ public:
     static constexpr int BombZOrder = 20;
 
     static CMOXBlockLayer* create(CMOXBlockLayerDelegate* delegate);
+    // Blocks put their bodies into `world` instead of the current run's.
+    static CMOXBlockLayer* create(CMOXBlockLayerDelegate* delegate, b2World* world);
     virtual bool initWithDelegate(CMOXBlockLayerDelegate* delegate);
 
     virtual eng::RefVector<CMOXPhysicsElement>& getFoodItems() { return FoodItems; }
@@ -106,15 +108,19 @@ protected:
     void InitializeCurrentCheckPoint();
     void generatePlotAndAvailabilityArrayForBlockCheckPointIndex(int index);
     int blockCheckPointValue(int index) const;
+    // The last "BlockCheckPoints" value of a checkpoint (1-based); 0 outside.
+    int lastBlockCheckPointOf(int checkpoint) const;
     void createBlocks();
     std::string getRandomBlockName();
     // A drawn block that loads, or none when no drawn file could be read.
     CMOXBlock* createRandomBlock();
-    // Hook of the bomb cadence; bombs come with the hazards.
+    // The bomb cadence of a new block.
     void placeBombsForBlock(CMOXBlock* block);
+    void SpawnBombForBlock(CMOXBlock* block);
     float screenHeight() const;
 
     CMOXBlockLayerDelegate* Delegate = nullptr;
+    b2World* physicsWorld = nullptr; // none: the current run's
     std::string blockDirectory;
     eng::ValueMap gameInfo;
     EGameModes gameMode = GameModeEndless;
@@ -129,7 +135,11 @@ protected:
     int currentBlockCheckPoint = 0;
     int checkPointCount = 0;
     int blockCheckPointCount = 0;
+    // Run metres at which the start checkpoint begins: block distances are
+    // measured from there.
     int previousCheckpointEnd = 0;
+    // Run metres at which the checkpoint being placed begins.
+    int checkpointStart = 0;
     int checkpointLength = 0;
     bool endlessRepeat = false;
     float endlessBase = 0;

@@ -1,0 +1,512 @@
+#include "game/level/CMOXBlockLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXTile.h"
+#include "game/level/CMOXBlockLayerDelegate.h"
+#include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXCollisionFunctions.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the level blocks live below the resource set.
+constexpr const char* kBlockDirectory = "TmxFiles/";
+// How many drawn names may fail to load before a block is given up.
+constexpr int kMaxUnreadableDraws = 20;
+
+const eng::Value& field(const eng::ValueMap& map, const char* key)
+{
+    static const eng::Value none;
+    auto it = map.find(key);
+    return it == map.end() ? none : it->second;
+}
+
+const eng::ValueVector& checkPointsOf(const eng::ValueMap& gameInfo)
+{
+    const eng::Value& v = field(gameInfo, "CheckPoints");
+    return v.asValueVector();
+}
+
+const eng::ValueVector& blockCheckPointsOf(const eng::ValueMap& checkpoint)
+{
+    const eng::Value& v = field(checkpoint, "BlockCheckPoints");
+    return v.asValueVector();
+}
+
+} // namespace
+
+CMOXBlockLayer* CMOXBlockLayer::create(CMOXBlockLayerDelegate* delegate)
+{
+    return create(delegate, nullptr);
+}
+
+CMOXBlockLayer* CMOXBlockLayer::create(CMOXBlockLayerDelegate* delegate, b2World* world)
+{
+    auto* layer = new CMOXBlockLayer();
+    layer->physicsWorld = world;
+    if (!layer->initWithDelegate(delegate)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+CMOXBlockLayer::~CMOXBlockLayer()
+{
+    for (auto& block : Blocks)
+        block->destroy();
+}
+
+int CMOXBlockLayer::metreForWidth(float width)
+{
+    return int((width / 10 + 1) * 0.45f);
+}
+
+float CMOXBlockLayer::screenHeight() const
+{
+    return eng::Director::getInstance()->getVisibleSize().height;
+}
+
+bool CMOXBlockLayer::initWithDelegate(CMOXBlockLayerDelegate* delegate)
+{
+    if (!eng::Layer::init())
+        return false;
+    Delegate = delegate;
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    gameInfo = manager->getGameInfo();
+    gameMode = manager->getGameMode();
+    startCheckPoint = manager->getCheckPointType();
+    checkPoint = startCheckPoint;
+    const int available = int(checkPointsOf(gameInfo).size());
+    if (startCheckPoint < 1 || startCheckPoint > available) {
+        eng::log("CMOXBlockLayer: the mode file has %d checkpoints, checkpoint %d was asked for", available,
+                 startCheckPoint);
+        return false;
+    }
+    const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
+    metre = std::max(1, metreForWidth(screen.width));
+
+    // Meals of the daily challenge (Endless mode) attach here once the
+    // daily-challenge handler exists.
+
+    nextBlockTop = eng::Vec2(0, screen.height * 0.5f);
+    startHeight = int(nextBlockTop.y);
+    previousCheckpointEnd = GetLastBlockCheckPointOfPreviousLevelCheckPoint();
+    endlessBase = float(previousCheckpointEnd);
+    InitializeCurrentCheckPoint();
+    nextBombDistance = float(getRandomNumber(300, 500));
+
+    // The item spawner becomes a child here once it exists.
+
+    createBlocks();
+    scheduleUpdate();
+    return true;
+}
+
+// --- Checkpoints ---------------------------------------------------------------
+
+int CMOXBlockLayer::lastBlockCheckPointOf(int checkpoint) const
+{
+    const eng::ValueVector& checkpoints = checkPointsOf(gameInfo);
+    if (checkpoint < 1 || std::size_t(checkpoint) > checkpoints.size())
+        return 0;
+    const eng::ValueVector& values = blockCheckPointsOf(checkpoints[std::size_t(checkpoint - 1)].asValueMap());
+    return values.empty() ? 0 : values.back().asInt();
+}
+
+int CMOXBlockLayer::GetLastBlockCheckPointOfPreviousLevelCheckPoint() const
+{
+    return startCheckPoint <= 1 ? 0 : lastBlockCheckPointOf(startCheckPoint - 1);
+}
+
+int CMOXBlockLayer::blockCheckPointValue(int index) const
+{
+    const eng::ValueVector& values = blockCheckPointsOf(BlockInfoDictionary);
+    if (index < 0 || std::size_t(index) >= values.size())
+        return 0;
+    const int value = values[std::size_t(index)].asInt();
+    if (endlessRepeat)
+        return int(endlessBase + float(value - checkpointStart));
+    return value;
+}
+
+void CMOXBlockLayer::InitializeCurrentCheckPoint()
+{
+    DistanceCoveredForCheckPoint = 0;
+    DistanceCoveredForLastCheckPoint = DistanceCovered;
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    const eng::ValueVector& checkpoints = checkPointsOf(gameInfo);
+    checkPointCount = int(checkpoints.size());
+    checkPoint = manager->getCheckPointType();
+    gameMode = manager->getGameMode();
+    if (checkPoint >= 1 && checkPoint <= checkPointCount)
+        BlockInfoDictionary = checkpoints[std::size_t(checkPoint - 1)].asValueMap();
+    else
+        BlockInfoDictionary.clear();
+    blockDirectory = kBlockDirectory;
+
+    blockCheckPointCount = int(blockCheckPointsOf(BlockInfoDictionary).size());
+    checkpointStart = checkPoint <= 1 ? 0 : lastBlockCheckPointOf(checkPoint - 1);
+    blockCheckPointIndex = 0;
+    currentBlockCheckPoint = blockCheckPointValue(0);
+    lasagnasOfCheckpoint = field(BlockInfoDictionary, "Lasagnas").asInt();
+    checkpointLength = lastBlockCheckPointOf(checkPoint) - checkpointStart;
+    generatePlotAndAvailabilityArrayForBlockCheckPointIndex(0);
+    if (Delegate)
+        Delegate->BlockLayerStartedNewCheckpoint(checkPoint, convertToWorldSpace(nextBlockTop));
+}
+
+void CMOXBlockLayer::generatePlotAndAvailabilityArrayForBlockCheckPointIndex(int index)
+{
+    blockBag.clear();
+    availability.clear();
+    for (const eng::Value& entry : field(BlockInfoDictionary, "Blocks").asValueVector()) {
+        const eng::ValueMap& block = entry.asValueMap();
+        const std::string name = field(block, "BlockName").asString();
+        if (name.empty())
+            continue;
+        availability[name] = field(block, "AvailableBlocks").asInt();
+        const eng::ValueVector& occurance = field(block, "Occurance").asValueVector();
+        if (index < 0 || std::size_t(index) >= occurance.size())
+            continue;
+        const int copies = field(occurance[std::size_t(index)].asValueMap(), "Probability").asInt();
+        for (int i = 0; i < copies; ++i)
+            blockBag.push_back(name);
+    }
+}
+
+// --- Creating blocks -------------------------------------------------------------
+
+std::string CMOXBlockLayer::getRandomBlockName()
+{
+    if (blockBag.empty())
+        return {};
+    // The bag is meant to hold at least 100 names; a shorter one is drawn
+    // from whole instead of being read past its end.
+    const int last = std::min(99, int(blockBag.size()) - 1);
+    std::string file;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const std::string& name = blockBag[std::size_t(getRandomNumber(0, last))];
+        const int variants = availability[name];
+        const int variant = getRandomNumber(1, variants);
+        file = blockDirectory + name + "_" + std::to_string(variant) + ".tmx";
+        const bool recent = (Blocks.size() > 0 && Blocks[0]->getBlockIdentifier() == file) ||
+                            (Blocks.size() > 1 && Blocks[1]->getBlockIdentifier() == file);
+        if (!recent)
+            break;
+    }
+    return file;
+}
+
+CMOXBlock* CMOXBlockLayer::createRandomBlock()
+{
+    for (int draw = 0; draw < kMaxUnreadableDraws; ++draw) {
+        const std::string file = getRandomBlockName();
+        if (file.empty()) {
+            eng::log("CMOXBlockLayer: checkpoint %d has no blocks for block checkpoint %d", checkPoint,
+                     blockCheckPointIndex);
+            return nullptr;
+        }
+        if (unreadableFiles.count(file))
+            continue;
+        if (CMOXBlock* block = CMOXBlock::create(file)) {
+            block->setBlockIdentifier(file);
+            return block;
+        }
+        eng::log("CMOXBlockLayer: skipping level block '%s'; another one is drawn", file.c_str());
+        unreadableFiles.insert(file);
+    }
+    eng::log("CMOXBlockLayer: no readable level block was drawn for checkpoint %d", checkPoint);
+    return nullptr;
+}
+
+void CMOXBlockLayer::createBlocks()
+{
+    const float limit = -1.5f * screenHeight();
+    while (!creatingStopped && blockCheckPointIndex < blockCheckPointCount &&
+           convertToWorldSpace(nextBlockTop).y > limit) {
+        const float d = (float(startHeight) - nextBlockTop.y) / float(metre);
+        if (d + float(previousCheckpointEnd) >= float(currentBlockCheckPoint)) {
+            ++blockCheckPointIndex;
+            if (blockCheckPointIndex >= blockCheckPointCount) {
+                if (checkPoint < checkPointCount) {
+                    ++checkPoint;
+                } else if (gameMode == GameModeArcade) {
+                    creatingStopped = true;
+                    break;
+                } else {
+                    endlessRepeat = true;
+                }
+                endlessBase = float(currentBlockCheckPoint);
+                CMOXGameManager::sharedGameManager()->setCheckPointType(checkPoint);
+                InitializeCurrentCheckPoint();
+            }
+            currentBlockCheckPoint = blockCheckPointValue(blockCheckPointIndex);
+            generatePlotAndAvailabilityArrayForBlockCheckPointIndex(blockCheckPointIndex);
+        }
+
+        CMOXBlock* block = createRandomBlock();
+        if (!block) {
+            creatingStopped = true;
+            break;
+        }
+        if (physicsWorld)
+            block->setPhysicsWorld(physicsWorld);
+        block->setPosition(0, nextBlockTop.y - block->getContentSize().height);
+        addChild(block, BlockZOrder);
+        block->addPhysicsToBlock();
+        Blocks.insert(0, block);
+        ++blocksCreated;
+        if (platformsOffScreen)
+            block->MoveAllPlatformsOffTheScreen(false);
+
+        nextBlockTop = block->getPosition();
+        DistanceCovered = (float(startHeight) - nextBlockTop.y) / float(metre);
+        DistanceCoveredForCheckPoint = DistanceCovered - DistanceCoveredForLastCheckPoint;
+
+        // Meals (Endless mode) and items for the new block are placed here
+        // once the daily challenge and the item spawner exist.
+
+        placeBombsForBlock(block);
+    }
+}
+
+void CMOXBlockLayer::placeBombsForBlock(CMOXBlock* block)
+{
+    if (!block->getCanSpawnBombInBlock() || !(DistanceCovered > nextBombDistance))
+        return;
+    ++bombCount;
+    SpawnBombForBlock(block);
+    if (bombCount % 3 != 0 || bombCount < 6) {
+        nextBombDistance += 300;
+        return;
+    }
+    // From the sixth bomb on, every third one is followed by a short burst.
+    const int before = bombCount;
+    --bombCount;
+    int burst = (before - 1) / 3;
+    if (burst > 3) {
+        burst %= 3;
+        if (burst == 0)
+            burst = 1;
+    }
+    if (burstCount < burst) {
+        ++burstCount;
+        nextBombDistance += float(getRandomNumber(40, 80));
+    } else {
+        burstCount = 0;
+        bombCount = before;
+        nextBombDistance += 300;
+    }
+}
+
+void CMOXBlockLayer::SpawnBombForBlock(CMOXBlock* block)
+{
+    const int booster = GetItemAquiredByCharacter();
+    if (booster == ItemSuperman || booster == ItemExtremePogoStick || booster == ItemAnchor)
+        return;
+    auto& platforms = block->getPlatforms();
+    if (platforms.empty())
+        return;
+    CMOXPlatform* platform = platforms[std::size_t(getRandomNumber(0, int(platforms.size()) - 1))];
+    const auto& tiles = platform->getTileElements();
+    if (tiles.empty())
+        return;
+    CMOXTile* tile = tiles.size() > 1 ? tiles[1] : tiles[0];
+    if (!tile->getElementBody())
+        return;
+    // The slow-down bomb itself comes with the hazards: it is made here at
+    // the tile body's position x PTM + (38, 117), added to Bombs and its
+    // sprite to this layer at BombZOrder.
+}
+
+// --- Every frame -------------------------------------------------------------------
+
+void CMOXBlockLayer::update(float)
+{
+    updateBlocks();
+    UpdateItems();
+    UpdateBombs();
+    TrackCharacterAndFoodItem();
+}
+
+void CMOXBlockLayer::updateBlocks()
+{
+    const float top = screenHeight();
+    for (std::size_t i = Blocks.size(); i-- > 0;) {
+        CMOXBlock* block = Blocks[i];
+        if (convertToWorldSpace(block->getPosition()).y <= top)
+            continue;
+        eng::RefPtr<CMOXBlock> keep = block;
+        block->destroy();
+        removeChild(block, true);
+        Blocks.erase(i);
+        ++blocksRecycled;
+    }
+    if (convertToWorldSpace(nextBlockTop).y > -1.5f * top)
+        createBlocks();
+}
+
+void CMOXBlockLayer::UpdateItems()
+{
+    for (std::size_t i = FallingCoins.size(); i-- > 0;) {
+        CMOXPhysicsElement* coin = FallingCoins[i];
+        b2Body* body = coin->getElementBody();
+        eng::Sprite* sprite = coin->getElementSprite();
+        if (!body)
+            continue;
+        const eng::Vec2 p = convertToWorldSpace(eng::Vec2(body->GetPosition().x * PTM, body->GetPosition().y * PTM));
+        const float half = sprite ? sprite->getContentSize().height / 2 : 0;
+        if (p.y >= -half)
+            continue;
+        eng::RefPtr<CMOXPhysicsElement> keep = coin;
+        coin->destroyElement();
+        FallingCoins.erase(i);
+    }
+}
+
+void CMOXBlockLayer::UpdateBombs()
+{
+    const float top = screenHeight();
+    for (std::size_t i = Bombs.size(); i-- > 0;) {
+        CMOXPhysicsElement* bomb = Bombs[i];
+        eng::Sprite* sprite = bomb->getElementSprite();
+        if (!sprite)
+            continue;
+        const eng::Vec2 p = convertToWorldSpace(sprite->getPosition());
+        if (p.y <= top + sprite->getContentSize().height / 2)
+            continue;
+        eng::RefPtr<CMOXPhysicsElement> keep = bomb;
+        bomb->destroyElement();
+        Bombs.erase(i);
+    }
+}
+
+void CMOXBlockLayer::TrackCharacterAndFoodItem()
+{
+    if (FoodItems.empty())
+        return;
+    // Missed meals are reported to the daily challenge once it exists; meals
+    // that scrolled away above the screen are dropped.
+    const float top = screenHeight();
+    for (std::size_t i = FoodItems.size(); i-- > 0;) {
+        CMOXPhysicsElement* meal = FoodItems[i];
+        eng::Sprite* sprite = meal->getElementSprite();
+        if (!sprite)
+            continue;
+        const eng::Vec2 p = convertToWorldSpace(sprite->getPosition());
+        if (p.y <= top + sprite->getContentSize().height / 2)
+            continue;
+        eng::RefPtr<CMOXPhysicsElement> keep = meal;
+        meal->destroyElement();
+        FoodItems.erase(i);
+    }
+}
+
+// --- Scrolling -------------------------------------------------------------------
+
+void CMOXBlockLayer::moveBy(eng::Vec2 delta)
+{
+    const eng::Vec2 top = convertToWorldSpace(nextBlockTop);
+    bool pinned = false;
+    if (top.y + delta.y > 0) {
+        delta.y = -top.y;
+        pinned = true;
+    }
+    setPosition(getPosition() + delta);
+    if (pinned && Delegate)
+        Delegate->BlockLayerDidReachEndOfCheckPoint();
+}
+
+// --- Pogo stick, elements and forwarding ---------------------------------------------
+
+void CMOXBlockLayer::MoveAllBlocksOffTheScreen()
+{
+    if (platformsOffScreen)
+        return;
+    platformsOffScreen = true;
+    for (auto& block : Blocks)
+        block->MoveAllPlatformsOffTheScreen(true);
+    // The spawner's enemies and obstacles and the bombs follow once they exist.
+}
+
+void CMOXBlockLayer::MoveAllBlocksOffInsideScreen()
+{
+    platformsOffScreen = false;
+    for (auto& block : Blocks)
+        block->MoveAllPlatformsIndideScreen(true);
+}
+
+void CMOXBlockLayer::RemoveElement(CMOXPhysicsElement* element)
+{
+    if (!element)
+        return;
+    eng::RefPtr<CMOXPhysicsElement> keep = element;
+    if (element->IsPlatform())
+        for (auto& block : Blocks)
+            block->getPlatforms().eraseObject(static_cast<CMOXPlatform*>(element));
+    FallingCoins.eraseObject(element);
+    FoodItems.eraseObject(element);
+    Bombs.eraseObject(element);
+}
+
+void CMOXBlockLayer::SetSpeedLevel(int level)
+{
+    speedLevel = level;
+    speedCounter = 0;
+}
+
+void CMOXBlockLayer::AddFoodItem(CMOXPhysicsElement* item)
+{
+    if (!item)
+        return;
+    if (eng::Sprite* sprite = item->getElementSprite())
+        addChild(sprite, ItemZOrder);
+    FoodItems.pushBack(item);
+}
+
+void CMOXBlockLayer::AddItem(CMOXPhysicsElement* item)
+{
+    if (item && item->getElementSprite())
+        addChild(item->getElementSprite(), ItemZOrder);
+}
+
+void CMOXBlockLayer::AddObstacle(CMOXPhysicsElement* obstacle)
+{
+    if (obstacle && obstacle->getElementSprite())
+        addChild(obstacle->getElementSprite(), ItemZOrder);
+}
+
+void CMOXBlockLayer::DailyChallengeCompletedWonCoin(int coins)
+{
+    if (Delegate)
+        Delegate->CharacterDidCompleteDailyChallengeWonCoins(coins);
+}
+
+void CMOXBlockLayer::DailyChallengeCompleterWonMystryBox(EMystryGiftType gift)
+{
+    if (Delegate)
+        Delegate->CharacterDidCompleteDailyChallengeWonMystryBox(gift);
+}
+
+int CMOXBlockLayer::GetItemAquiredByCharacter()
+{
+    return Delegate ? Delegate->BlockLayerGetItemAquiredByCharacter() : ItemNone;
+}
+
+int CMOXBlockLayer::GetNumbrOfCoinsTobeSpawn(CMOXBlock* block)
+{
+    if (!block || checkpointLength <= 0)
+        return 0;
+    const float tileHeight = block->getTileSize().height;
+    const float six = tileHeight * 6 / float(metre);
+    const float height = tileHeight * block->getMapSize().height / float(metre);
+    if (six <= 0)
+        return 0;
+    return int(float(lasagnasOfCheckpoint) / (float(checkpointLength) / six) * (height / six));
+}
