@@ -125,6 +125,17 @@ void Harness::stepFrame(float dt)
     Director::getInstance()->mainLoop(dt);
 }
 
+Scene* Harness::show(Scene* scene)
+{
+    Director* d = Director::getInstance();
+    if (d->getRunningScene() || d->hasPendingScene())
+        d->replaceScene(scene);
+    else
+        d->runWithScene(scene);
+    step();
+    return d->getRunningScene();
+}
+
 unsigned long Harness::frames() const
 {
     return Director::getInstance()->getTotalFrames();

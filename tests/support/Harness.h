@@ -70,6 +70,19 @@ public:
     void stepSeconds(float seconds);
     // One frame of any length.
     void stepFrame(float dt);
+    // Steps frames until `done()` holds, at most `maxSeconds` of frame time;
+    // returns whether it held.
+    template <class Pred> bool stepUntil(Pred&& done, float maxSeconds = 10)
+    {
+        for (float t = 0; !done(); t += m_options.dt) {
+            if (t >= maxSeconds)
+                return false;
+            step();
+        }
+        return true;
+    }
+    // Makes `scene` the running scene (run or replace) and steps one frame.
+    Scene* show(Scene* scene);
     float dt() const { return m_options.dt; }
     unsigned long frames() const;
 

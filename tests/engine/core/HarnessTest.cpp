@@ -108,11 +108,13 @@ TEST(Harness, TapsReachANodeWhereverTheFrameMapsIt)
     b->setPosition(600, 1200);
     b->setTouchEnabled(true);
     s->addChild(b);
-    h.director().runWithScene(s);
-    h.step();
+    EXPECT_EQ(h.show(s), s);
     h.tapNode(b);
     h.tap({10, 10});
     EXPECT_EQ(b->taps, 1);
+    int frames = 0;
+    EXPECT_TRUE(h.stepUntil([&] { return ++frames > 5; }));
+    EXPECT_FALSE(h.stepUntil([] { return false; }, 0.5f));
 }
 
 } // namespace
