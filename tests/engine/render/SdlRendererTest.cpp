@@ -469,6 +469,20 @@ TEST(SdlRendererWindow, DrawsExactlyAsOffscreen)
     const PixelImage b = drawScene(*offscreen);
     ASSERT_EQ(a.rgba.size(), b.rgba.size());
     EXPECT_TRUE(a.rgba == b.rgba);
+
+    // What was presented is the frame.
+    SDL_Surface* shown = SDL_ConvertSurfaceFormat(SDL_GetWindowSurface(window->getWindow()), SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->w, kW);
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::uint8_t* p = static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch + x * 4;
+            const Color4B want = a.at(x, y);
+            differing += p[0] != want.r || p[1] != want.g || p[2] != want.b;
+        }
+    SDL_FreeSurface(shown);
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
