@@ -111,8 +111,8 @@ public:
     bool isEnded() const { return m_ended; }
     // Tears everything down at once (tests between cases, the end of the
     // program): scenes, timers, actions, input delegates, queues, the screen
-    // fit; then drains the autorelease pool. Not from inside a frame: call
-    // backs use end().
+    // fit; then drains the autorelease pool. Not from inside a frame:
+    // call-backs use end().
     void reset();
 
     // --- Screen fit -------------------------------------------------------
