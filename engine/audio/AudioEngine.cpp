@@ -27,10 +27,11 @@ bool AudioEngine::openDevice()
 {
     if (dynamic_cast<SdlMixerBackend*>(m_backend.get()))
         return true;
-    auto mixer = SdlMixerBackend::create();
+    std::string why;
+    auto mixer = SdlMixerBackend::create(&why);
     if (!mixer) {
         if (!m_toldSilent)
-            log("AudioEngine: no audio device; sound is silent");
+            log("AudioEngine: no audio device (%s); sound is silent", why.c_str());
         m_toldSilent = true;
         if (!getSilentBackend())
             setBackend(std::make_unique<SilentAudioBackend>());

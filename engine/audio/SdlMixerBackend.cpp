@@ -17,15 +17,22 @@ int toMixVolume(float v)
 }
 } // namespace
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create()
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create(std::string* error)
 {
+    auto fail = [&](const char* what, const char* why) {
+        const std::string reason = std::string(what) + ": " + (why ? why : "");
+        if (error)
+            *error = reason;
+        else
+            log("SdlMixerBackend: %s", reason.c_str());
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("SdlMixerBackend: cannot start SDL audio: %s", SDL_GetError());
+        fail("cannot start SDL audio", SDL_GetError());
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("SdlMixerBackend: cannot open an audio device: %s", Mix_GetError());
+        fail("cannot open an audio device", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

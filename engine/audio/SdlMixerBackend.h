@@ -16,8 +16,9 @@ namespace eng {
 
 class SdlMixerBackend : public AudioBackend {
 public:
-    // Opens the audio device; none and a log line when there is none.
-    static std::unique_ptr<SdlMixerBackend> create();
+    // Opens the audio device; none when there is none, with the reason in
+    // *error when asked for, else in a log line.
+    static std::unique_ptr<SdlMixerBackend> create(std::string* error = nullptr);
     ~SdlMixerBackend() override;
 
     const char* name() const override { return "SDL_mixer"; }

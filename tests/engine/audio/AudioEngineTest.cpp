@@ -160,6 +160,7 @@ TEST_F(AudioTest, NoDeviceFallsBackToSilenceAndSaysSoOnce)
     EXPECT_FALSE(engine.openDevice());
     EXPECT_FALSE(engine.openDevice());
     EXPECT_EQ(logs.count("sound is silent"), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u) << "one line says it all";
     EXPECT_TRUE(engine.getSilentBackend());
     EXPECT_GE(engine.playEffect(file("a.wav")), 1u);
     if (old)
