@@ -16,7 +16,27 @@ namespace eng {
 class Action;
 class Animation;
 class Sprite;
+class SpriteFrame;
 } // namespace eng
+
+// Keeps the closest hit of a ray: every report is recorded and its fraction
+// returned, so the world shortens the ray to it.
+class RaysCastCallbackForCharacter : public b2RayCastCallback {
+public:
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+    {
+        m_fixture = fixture;
+        m_point = point;
+        m_normal = normal;
+        m_fraction = fraction;
+        return fraction;
+    }
+
+    b2Fixture* m_fixture = nullptr;
+    b2Vec2 m_point{0, 0};
+    b2Vec2 m_normal{0, 0};
+    float m_fraction = 1;
+};
 
 class CMOXCharacter : public CMOXPhysicsElement {
 public:
@@ -70,6 +90,9 @@ public:
     virtual void setLastPowerOnType(EPowerOnStateType t) { LastPowerOnType = t; }
     virtual int getAcceleroPower() const { return AcceleroPower; }
     virtual void setAcceleroPower(int p) { AcceleroPower = p; }
+    // The sprite's current tint, 0..255 per channel.
+    virtual std::array<float, 3> getCharacterColor() const { return {colorR, colorG, colorB}; }
+    virtual void setCharacterColor(const std::array<float, 3>& rgb);
     virtual ECharacterType getCharacterType() const { return CharacterType; }
     virtual void setCharacterType(ECharacterType t) { CharacterType = t; }
     virtual bool getCanApplyDirectionAndMotion() const { return CanApplyDirectionAndMotion; }
@@ -78,6 +101,14 @@ public:
     virtual void setIsToyCarEnabled(bool on) { IsToyCarEnabled = on; }
     virtual bool getIsBombActive() const { return IsBombActive; }
     virtual void setIsBombActive(bool on) { IsBombActive = on; }
+    virtual int getAtomicStartDistance() const { return AtomicStartDistance; }
+    virtual void setAtomicStartDistance(int metres) { AtomicStartDistance = metres; }
+    virtual int getJetPackStartDistance() const { return JetPackStartDistance; }
+    virtual void setJetPackStartDistance(int metres) { JetPackStartDistance = metres; }
+    virtual float getJetPackTimer() const { return JetPackTimer; }
+    virtual void setJetPackTimer(float seconds) { JetPackTimer = seconds; }
+    virtual float getOldMaxSpeed() const { return OldMaxSpeed; }
+    virtual void setOldMaxSpeed(float damping) { OldMaxSpeed = damping; }
     int getActiveBooster() const { return activeBooster; }
     void setActiveBooster(int booster) { activeBooster = booster; }
 
@@ -97,6 +128,12 @@ public:
     virtual void ChangeSpeedsOfCharacterForFallingState(float input);
     virtual void ChangeSpeedsOfCharacterForPowerOnState(float input);
     virtual void UpdateAnimations(float dt);
+    virtual void UpdateAnimationForNormalState(float dt);
+    virtual void UpdateAnimationForWalkingState(float dt);
+    virtual void UpdateAnimationForFallingState(float dt);
+    virtual void UpdateAnimationForPowerOnState(float dt);
+    // The speed lines shown while a power-up carries the character.
+    virtual void UpdateTailAnimation();
 
     // --- Pictures and animations, filled in by each character ---
     virtual void ChangeTextureToStandingImage() {}
@@ -113,13 +150,29 @@ public:
     virtual void LoadIcyAnimation() {}
     virtual void LoadMuddyAnimation() {}
     virtual void LoadLandingAnimation() {}
-    virtual void LoadFallingTailAnimation() {}
+    virtual void LoadFallingTailAnimation();
     virtual void LoadSupermanAnimation() {}
     virtual void LoadTrapAnimation() {}
     virtual void LoadJetPackAnimation() {}
     virtual void LoadToyCarAnimation() {}
     virtual void PlayLandingAnimation();
     virtual void PlayRunningAnimation();
+    virtual void PlayTrapAnimation();
+    virtual void PlayJetpackAnimation();
+    virtual void PlayToyCarAnimation();
+    virtual void PlayToyCarFallingAnimation() {}
+    virtual void PlaySupermanCapeAnimation();
+    virtual void PlayAnchorAnimation();
+    virtual void PlayPogoStickAnimation();
+    virtual void PlayRunningAnimationForSpeedSlow();
+    virtual void PlayRunningAnimationForSpeedMedium();
+    virtual void PlayRunningAnimationForSpeedFast();
+    virtual void PlayRunningAnimationForSpeedVeryFast();
+    virtual void PlayIcyAnimation() {}
+    // The toy car replaces every running action and the landing with its own
+    // loop, and puts them back afterwards.
+    virtual void SetToyCarAnimations();
+    virtual void ResetToyCarAnimations();
     virtual void RemoveCapeImage();
     virtual void RemoveJetpackImage();
 
@@ -127,6 +180,14 @@ public:
     void updatePositions() override;
     bool Collided() override;
     bool IsCharacter() override { return true; }
+
+    // Picks the rule of the current state (called by ApplyDirectionAndMotion).
+    void ChangeSpeedsOfCharacterAccordingToState(float input);
+    // Standing: damping that stops a slide, lighter on ice.
+    void ApplyStandingSlideWith();
+    // The slow-down bomb's damping: none in the air, 5 on mud, ice and belts,
+    // 8 on plain ground.
+    void SetCharacterDamping();
 
     // Running actions per surface and level (1 slow .. 4 very fast), for tests.
     eng::Action* runningAction(int surface, int level) const;
@@ -138,10 +199,18 @@ protected:
     // Builds the standing sprite and the shared hexagonal body when the
     // creator passed neither.
     bool buildSpriteAndBody(const std::string& standingFrame, eng::Sprite*& sprite, b2Body*& body);
+    // The world bodies are made in: the run's, else the one of the body given.
+    b2World* physicsWorld(b2Body* given) const;
     bool gadgetEquipped(EGadgetType gadget) const;
     void applyVelocityCap(float cap);
     void turnDustPoof();
     void predictLanding();
+    void runOnSprite(eng::Action* action);
+    // Hooks of the power-up modes: the slow-down bomb's knock-back on contact,
+    // and the work after each world step (hamster ball, revival and jetpack
+    // distances). The power-up modes fill them in.
+    virtual void StartBombKnockBack(CMOXPhysicsElement* bomb) { (void)bomb; }
+    virtual void UpdatePowerUpEffectsAfterStep() {}
 
     // Filled in by the characters: frames and running actions.
     eng::RefPtr<eng::Action> runActions[3][4]; // surface normal, ice, mud x level
@@ -153,6 +222,13 @@ protected:
     eng::RefPtr<eng::Sprite> capeSprite;
     eng::RefPtr<eng::Sprite> jetpackSprite;
     eng::RefPtr<eng::Sprite> ownSprite;
+    // Copies kept while the toy car's loop stands in for them.
+    eng::RefPtr<eng::Action> savedRunActions[3][4];
+    eng::RefPtr<eng::Action> savedLandingAction;
+    // Speed lines under power-ups: the sprite is made on first use.
+    eng::RefPtr<eng::SpriteFrame> tailFirstFrame;
+    eng::RefPtr<eng::Action> tailAction;
+    eng::RefPtr<eng::Sprite> tailSprite;
 
     float DeltaTime = 0;
     int Speed = 0;
@@ -189,4 +265,5 @@ protected:
     int AtomicStartDistance = -1, JetPackStartDistance = -1;
     float JetPackTimer = 0;
     float OldMaxSpeed = 0;
+    float colorR = 255, colorG = 255, colorB = 255;
 };
