@@ -1,5 +1,8 @@
 #include "game/run/CMOXContactListener.h"
 
+#include "game/elements/CMOXObstacle.h"
+#include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXTile.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElement.h"
 
@@ -20,11 +23,23 @@ bool firstFixtureIsSensor(CMOXPhysicsElement* e)
 
 } // namespace
 
-// Implemented by the platform classes: tiles know their platform, and the
-// edge rule asks platforms and perspective-edge tiles to let the character go.
-CMOXPhysicsElement* platformOfTile(CMOXPhysicsElement* tile);
-bool tileIsPerspectiveEdge(CMOXPhysicsElement* tile);
-void surfaceDisableCollisionWithCharacter(CMOXPhysicsElement* surface);
+namespace {
+// Tiles know their platform; the edge rule asks platforms and perspective-edge
+// tiles to let the character go.
+CMOXPhysicsElement* platformOfTile(CMOXPhysicsElement* tile)
+{
+    return static_cast<CMOXTile*>(tile)->getPlatform();
+}
+bool tileIsPerspectiveEdge(CMOXPhysicsElement* tile)
+{
+    return static_cast<CMOXTile*>(tile)->IsPerspectiveEdge();
+}
+void surfaceDisableCollisionWithCharacter(CMOXPhysicsElement* surface)
+{
+    // Only tiles and platforms reach here, and both are obstacles.
+    static_cast<CMOXObstacle*>(surface)->DisableCollisionWithCharacter();
+}
+} // namespace
 
 CMOXContactListener::CMOXContactListener()
 {

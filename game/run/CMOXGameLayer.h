@@ -97,6 +97,8 @@ public:
     bool hasEnded() const { return ended; }
     bool hasLanded() const { return landed; }
     bool isScrollingEnabled() const { return scrollingEnabled; }
+    // Wall time of the last world step alone (diagnostics and bot reports).
+    double getLastStepMilliseconds() const { return lastStepMilliseconds; }
     // Points in one run metre at the current visible width.
     static int runMetre();
 
@@ -203,4 +205,5 @@ private:
     int checkpointsPassed = 0;
     bool ended = false;
     bool landed = false;
+    double lastStepMilliseconds = 0;
 };

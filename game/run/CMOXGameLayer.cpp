@@ -1,0 +1,660 @@
+#include "game/run/CMOXGameLayer.h"
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/UserDefault.h"
+#include "engine/physics/PhysicsShapeCache.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/CMOXGameUtils.h"
+#include "game/app/CMOXSoundManager.h"
+#include "game/character/CMOXCharacter.h"
+#include "game/character/CMOXCharacters.h"
+#include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXTile.h"
+#include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXContactListener.h"
+#include "game/run/CMOXPhysicsElement.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Every live element of the run, in registration order (not retained: an
+// element registers when built and unregisters when it goes).
+std::vector<CMOXPhysicsElement*>& registeredElements()
+{
+    static std::vector<CMOXPhysicsElement*> list;
+    return list;
+}
+
+constexpr int kMusicMarkerTag = 1213;
+constexpr float kNoPosition = 3.4028235e38f;
+
+eng::UserDefault& store()
+{
+    return eng::UserDefault::getInstance();
+}
+
+} // namespace
+
+CMOXGameLayer::CMOXGameLayer()
+{
+    registeredElements().clear();
+    CMOXGameManager::sharedGameManager()->setRevivalType(RevivalNone);
+}
+
+CMOXGameLayer::~CMOXGameLayer()
+{
+    // The level and the character go first: their elements unregister and
+    // their bodies are destroyed while the world still exists.
+    if (blockLayer)
+        blockLayer->removeFromParentAndCleanup(true);
+    blockLayer = nullptr;
+    character = nullptr;
+    destroyList.clear();
+    destroySet.clear();
+    contactListener.reset();
+    PhysicsWorld.reset();
+    registeredElements().clear();
+}
+
+CMOXGameLayer* CMOXGameLayer::create()
+{
+    return eng::createAutoreleased<CMOXGameLayer>();
+}
+
+bool CMOXGameLayer::init()
+{
+    if (!eng::Layer::init())
+        return false;
+    setAccelerometerEnabled(true);
+    CoinValue = 2;
+    addChild(eng::Node::create());
+    setTag(1001);
+    return true;
+}
+
+int CMOXGameLayer::runMetre()
+{
+    float width = eng::Director::getInstance()->getVisibleSize().width;
+    return static_cast<int>((width / 10 + 1) * 0.45f);
+}
+
+void CMOXGameLayer::LoadGame()
+{
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    CMOXGameUtils::SetUpResoltionPolicy(3);
+    destroyList.clear();
+    eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    startY = static_cast<int>(visible.height * 0.5f);
+    fallenPoints = 0;
+    ChangeGameLayerControls();
+    SetupPhysicsWorld();
+    CreateBlockLayer();
+    CreateCharacter();
+    TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
+    if (TintLayer) {
+        TintLayer->setOpacity(0);
+        addChild(TintLayer, 101);
+    }
+    if (manager->getGameMode() == GameModeArcade)
+        scheduleUpdate();
+    else if (!manager->getHudLayer())
+        // The HUD starts an Endless run after its count-down; without one it starts now.
+        StartEndlessGame();
+    if (controlType() == ControlButtons)
+        LeftControlButtonPressed();
+
+    eng::Node* marker = eng::Node::create();
+    marker->setTag(kMusicMarkerTag);
+    addChild(marker);
+    marker->runAction(
+        eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { PlayMusic(); })));
+    MakeSetupforTutorial();
+}
+
+EControlType CMOXGameLayer::controlType() const
+{
+    // The settings' control choice: tilt unless the buttons were chosen.
+    return store().getBoolForKey("IsAccelerometer", true) ? ControlTilt : ControlButtons;
+}
+
+void CMOXGameLayer::SetupPhysicsWorld()
+{
+    PhysicsWorld = std::make_unique<b2World>(b2Vec2(0, -10));
+    PhysicsWorld->SetAllowSleeping(true);
+    PhysicsWorld->SetAutoClearForces(false);
+    contactListener = std::make_unique<CMOXContactListener>();
+    PhysicsWorld->SetContactListener(contactListener.get());
+    eng::PhysicsShapeCache::getInstance().addShapesWithFile("MOXPhysicsPlatforms.plist");
+}
+
+void CMOXGameLayer::CreateBlockLayer()
+{
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    blockLayer = CMOXBlockLayer::create(this);
+    if (!blockLayer) {
+        eng::log("run: the level could not be built");
+        return;
+    }
+    addChild(blockLayer, 10);
+    checkpointBaseDistance = blockLayer->GetLastBlockCheckPointOfPreviousLevelCheckPoint();
+    checkpointIndex = blockLayer->getCurrentCheckPointType();
+    if (manager->getGameMode() == GameModeArcade) {
+        arcadeInfo = CMOXGameManager::GetDictionaryForFilename("GameModes/Arcade/arcade.plist");
+        checkPoints = eng::valueFor(arcadeInfo, "CheckPoints").asValueVector();
+        int k = checkpointIndex == 1 ? 1 : 0;
+        nextCheckpointDistance = blockCheckpointDistance(checkpointIndex - 1, k);
+    }
+}
+
+int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
+{
+    // Past the last checkpoint there is no next one to reach.
+    if (checkpoint < 0 || checkpoint >= static_cast<int>(checkPoints.size()))
+        return INT_MAX;
+    const eng::Value& list = checkPoints[static_cast<std::size_t>(checkpoint)]["BlockCheckPoints"];
+    if (index < 0 || index >= static_cast<int>(list.asValueVector().size()))
+        return INT_MAX;
+    return list.at(static_cast<std::size_t>(index)).asInt();
+}
+
+void CMOXGameLayer::CreateCharacter()
+{
+    CMOXCharacter* c = nullptr;
+    switch (CMOXGameManager::sharedGameManager()->getCharacterType()) {
+    case CharacterMungo:
+        c = CMOXMungoCharacter::create(nullptr, nullptr);
+        break;
+    case CharacterRusko:
+        c = CMOXRuskoCharacter::create(nullptr, nullptr);
+        break;
+    case CharacterPipkin:
+        c = CMOXPipkinCharacter::create(nullptr, nullptr);
+        break;
+    case CharacterHank:
+        c = CMOXHankCharacter::create(nullptr, nullptr);
+        break;
+    case CharacterDottie:
+        c = CMOXDottieCharacter::create(nullptr, nullptr);
+        break;
+    case CharacterBarley:
+        c = CMOXBarleyCharacter::create(nullptr, nullptr);
+        break;
+    case CharacterNimbo:
+        c = CMOXNimboCharacter::create(nullptr, nullptr);
+        break;
+    case CharacterBobbin:
+        c = CMOXBobbinCharacter::create(nullptr, nullptr);
+        break;
+    }
+    if (!c) {
+        eng::log("run: the character could not be built");
+        return;
+    }
+    if (blockLayer && c->getElementSprite())
+        blockLayer->addChild(c->getElementSprite(), 20);
+    character = c;
+    character->setAcceleroPower(42);
+}
+
+CMOXBlockLayer* CMOXGameLayer::getBlockLayer() const
+{
+    return blockLayer.get();
+}
+CMOXCharacter* CMOXGameLayer::getCharacter() const
+{
+    return character.get();
+}
+
+// --- The frame ----------------------------------------------------------------
+
+void CMOXGameLayer::update(float dt)
+{
+    UpdatePhysicsWorld(dt);
+    UpdateCharacter();
+    UpdateBackgroundAndBlockLayer(dt);
+    TrackCharacter();
+}
+
+void CMOXGameLayer::UpdatePhysicsWorld(float dt)
+{
+    if (!PhysicsWorld)
+        return;
+    auto stepStart = std::chrono::steady_clock::now();
+    PhysicsWorld->Step(dt * 0.05f / 0.02f, 8, 1);
+    lastStepMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+    if (character)
+        character->setDeltaTime(dt);
+    for (b2Body* b = PhysicsWorld->GetBodyList(); b; b = b->GetNext())
+        if (auto* e = reinterpret_cast<CMOXPhysicsElement*>(b->GetUserData().pointer))
+            e->updatePositions();
+    ProcessCollisions();
+    CleanupPhysicsElements();
+    PhysicsWorld->ClearForces();
+}
+
+void CMOXGameLayer::UpdateCharacter()
+{
+    if (!character || !character->getElementSprite())
+        return;
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    fallenPoints = static_cast<int>(static_cast<float>(startY) - character->getElementSprite()->getPositionY());
+    int m = fallenPoints / runMetre();
+    if (m + checkpointBaseDistance > 0) {
+        int total = m + checkpointBaseDistance;
+        if (total > 9999 && manager->getGameMode() == GameModeArcade)
+            total = 10000;
+        distance = total;
+        manager->UpdateDistanceValue(total);
+        if (manager->getGameMode() == GameModeArcade && total < 10000 && total >= nextCheckpointDistance) {
+            nextCheckpointDistance = blockCheckpointDistance(checkpointIndex, 0);
+            ++checkpointIndex;
+            ++checkpointsPassed;
+        }
+    } else {
+        distance = 0;
+        manager->UpdateDistanceValue(0);
+    }
+    character->ApplyDirectionAndMotion(controlInput);
+}
+
+void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
+{
+    if (!blockLayer || !character || !character->getElementSprite())
+        return;
+    eng::Vec2 c = blockLayer->convertToWorldSpace(character->getElementSprite()->getPosition());
+    float h = eng::Director::getInstance()->getVisibleSize().height * 0.5f;
+    float d = h - c.y;
+    if (c.y < h && d >= 0.5f && scrollingEnabled) {
+        blockLayer->moveBy(eng::Vec2(0, d));
+    } else if (scrollingEnabled && !CanFreeze && !character->getIsHamsterballActive()) {
+        blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
+    }
+}
+
+void CMOXGameLayer::TrackCharacter()
+{
+    if (!character || !character->getElementSprite() || !blockLayer || stopped)
+        return;
+    eng::Sprite* sprite = character->getElementSprite();
+    eng::Vec2 screen = blockLayer->convertToWorldSpace(sprite->getPosition());
+    float y = screen.y - sprite->getBoundingBox().size.height * 0.5f;
+    if (y < 0)
+        CharacterReachedEndOfLevel();
+}
+
+void CMOXGameLayer::CharacterReachedEndOfLevel()
+{
+    // The run is over: everything stops. The score record and the choice of
+    // the next screen take over from here once they exist.
+    if (ended)
+        return;
+    ended = true;
+    if (CMOXGameManager::sharedGameManager()->getGameMode() == GameModeArcade && !scrollingEnabled)
+        CMOXGameManager::sharedGameManager()->StageCompleted();
+    StopAllSchedulersAndLayers();
+    eng::log("run: the character left the bottom of the level at %d m", distance);
+}
+
+// --- Contacts -------------------------------------------------------------------
+
+void CMOXGameLayer::ProcessCollisions()
+{
+    if (!contactListener)
+        return;
+    auto deliver = [this](std::vector<MyContact>& set, bool sensors) {
+        // Most recent first; the set is emptied before delivering so that
+        // deliveries may record nothing new into it unnoticed.
+        std::vector<MyContact> records;
+        records.swap(set);
+        for (auto it = records.rbegin(); it != records.rend(); ++it) {
+            CMOXPhysicsElement* a = it->A;
+            CMOXPhysicsElement* b = it->B;
+            a->setCollidedElement(b);
+            b->setCollidedElement(a);
+            a->setCollisionImpulse(it->impulse);
+            b->setCollisionImpulse(it->impulse);
+            a->setCollisionPoint(it->point);
+            b->setCollisionPoint(it->point);
+            if (!sensors) {
+                PhysicsElementCollided(a);
+                PhysicsElementCollided(b);
+            } else {
+                b2Body* body = a->getElementBody();
+                bool aIsSensor = body && body->GetFixtureList() && body->GetFixtureList()->IsSensor();
+                PhysicsElementCollided(aIsSensor ? a : b);
+            }
+        }
+        records.clear();
+        set.swap(records); // keep the capacity for the next step
+    };
+    deliver(contactListener->getSolidContacts(), false);
+    deliver(contactListener->getSensorContacts(), true);
+}
+
+void CMOXGameLayer::PhysicsElementCollided(CMOXPhysicsElement* e)
+{
+    bool r = e->Collided();
+    CMOXPhysicsElement* subject = e;
+    if (e->IsTile()) {
+        if (CMOXPlatform* platform = static_cast<CMOXTile*>(e)->getPlatform()) {
+            platform->setCollidedElement(e->getCollidedElement());
+            platform->setCollisionImpulse(e->getCollisionImpulse());
+            platform->setCollisionPoint(e->getCollisionPoint());
+            r = platform->Collided();
+            subject = platform;
+        }
+    }
+    if (r)
+        DestroyPhysicsElement(subject);
+}
+
+void CMOXGameLayer::CleanupPhysicsElements()
+{
+    std::vector<CMOXPhysicsElement*> doomed(destroySet.begin(), destroySet.end());
+    for (CMOXPhysicsElement* e : doomed) {
+        e->destroyElement();
+        if (blockLayer)
+            blockLayer->RemoveElement(e);
+    }
+    destroySet.clear();
+    destroyList.clear();
+}
+
+void CMOXGameLayer::DestroyPhysicsElement(eng::Node* node)
+{
+    auto* e = dynamic_cast<CMOXPhysicsElement*>(node);
+    if (!e)
+        return;
+    destroyList.pushBack(e);
+    destroySet.insert(e);
+}
+
+void CMOXGameLayer::DestroyPhysicsElements(const eng::RefVector<eng::Node>& elements)
+{
+    for (eng::Node* n : elements) {
+        if (!n)
+            break;
+        auto* e = static_cast<CMOXPhysicsElement*>(n);
+        destroyList.pushBack(e);
+        destroySet.insert(e);
+    }
+}
+
+void CMOXGameLayer::RegisterPhysicsElement(CMOXPhysicsElement* e)
+{
+    registeredElements().push_back(e);
+}
+
+void CMOXGameLayer::UnregisterPhysicsElement(CMOXPhysicsElement* e)
+{
+    auto& list = registeredElements();
+    list.erase(std::remove(list.begin(), list.end(), e), list.end());
+}
+
+void CMOXGameLayer::PauseAllRegisteredElements()
+{
+    for (CMOXPhysicsElement* e : std::vector<CMOXPhysicsElement*>(registeredElements()))
+        e->Pause();
+}
+
+void CMOXGameLayer::ResumeAllRegisteredElements()
+{
+    for (CMOXPhysicsElement* e : std::vector<CMOXPhysicsElement*>(registeredElements()))
+        e->Resume();
+}
+
+void CMOXGameLayer::FreezeAllRegisteredElements()
+{
+    for (CMOXPhysicsElement* e : std::vector<CMOXPhysicsElement*>(registeredElements()))
+        e->setFreezed(true);
+}
+
+void CMOXGameLayer::UnfreezeAllRegisteredElements()
+{
+    for (CMOXPhysicsElement* e : std::vector<CMOXPhysicsElement*>(registeredElements()))
+        e->setFreezed(false);
+}
+
+std::size_t CMOXGameLayer::getRegisteredElementCount()
+{
+    return registeredElements().size();
+}
+
+// --- Controls -------------------------------------------------------------------
+
+float CMOXGameLayer::sensitivity() const
+{
+    return store().getFloatForKey("KeyOfAccelerometer", 1.0f);
+}
+
+void CMOXGameLayer::ChangeGameLayerControls()
+{
+    setAccelerometerEnabled(controlType() == ControlTilt);
+}
+
+void CMOXGameLayer::LeftControlButtonPressed()
+{
+    controlInput = 0.3f * sensitivity() - 4.2f;
+}
+void CMOXGameLayer::RightControlButtonPressed()
+{
+    controlInput = 4.2f - 0.3f * sensitivity();
+}
+void CMOXGameLayer::LeftControlButtonReleased() {}
+void CMOXGameLayer::RightControlButtonReleased() {}
+
+float CMOXGameLayer::ControlInputForTilt(double ax, float s)
+{
+    float v = static_cast<float>(ax - ax * 0.1);
+    v = static_cast<float>(v + 0.03);
+    float a = static_cast<float>(v / 0.2);
+    if (a == 0)
+        return 0;
+    return (a < 0 ? -1.0f : 1.0f) * (4.2f - 0.3f * s);
+}
+
+void CMOXGameLayer::didAccelerate(eng::Acceleration* acceleration)
+{
+    if (acceleration)
+        controlInput = ControlInputForTilt(acceleration->x, sensitivity());
+}
+
+void CMOXGameLayer::SettingsChanged()
+{
+    CMOXGameUtils::SetUpResoltionPolicy(3);
+    CMOXGameManager::sharedGameManager()->ChangeControlSettings();
+}
+
+// --- Pause and resume -------------------------------------------------------------
+
+void CMOXGameLayer::PauseGame()
+{
+    if (paused)
+        return;
+    InternalPauseGame();
+    CMOXSoundManager::ShredSoundManager()->PauseBackgroundMusic();
+}
+
+void CMOXGameLayer::ResumeGame()
+{
+    if (!paused)
+        return;
+    InternalResumeGame();
+    CMOXSoundManager::ShredSoundManager()->ResumeBackgroundMusic();
+}
+
+void CMOXGameLayer::PauseGameForTutorial()
+{
+    if (!paused)
+        InternalPauseGame();
+}
+
+void CMOXGameLayer::ResumeGameForTutorial()
+{
+    if (paused)
+        InternalResumeGame();
+}
+
+void CMOXGameLayer::InternalPauseGame()
+{
+    if (paused)
+        return;
+    if (eng::Node* marker = getChildByTag(kMusicMarkerTag))
+        marker->resumeSchedulerAndActions();
+    paused = pausePending = true;
+    if (!stopped) {
+        PauseAllRegisteredElements();
+        pauseSchedulerAndActionsRecursive();
+        if (character)
+            character->Pause();
+    }
+}
+
+void CMOXGameLayer::InternalResumeGame()
+{
+    if (!paused)
+        return;
+    paused = pausePending = false;
+    if (!stopped) {
+        resumeSchedulerAndActionsRecursive();
+        if (character)
+            character->Resume();
+        ResumeAllRegisteredElements();
+    }
+}
+
+void CMOXGameLayer::StopAllSchedulersAndLayers()
+{
+    stopped = paused = true;
+    PauseAllRegisteredElements();
+    pauseSchedulerAndActionsRecursive();
+}
+
+void CMOXGameLayer::StartAllSchedulersAndLayers()
+{
+    stopped = paused = false;
+    ResumeAllRegisteredElements();
+    resumeSchedulerAndActionsRecursive();
+}
+
+void CMOXGameLayer::GameWillRestart()
+{
+    StopAllSchedulersAndLayers();
+}
+
+void CMOXGameLayer::onEnterTransitionDidFinish()
+{
+    eng::Layer::onEnterTransitionDidFinish();
+    if (pausePending) {
+        StopAllSchedulersAndLayers();
+        stopped = false;
+    }
+}
+
+void CMOXGameLayer::ScenePopSetup()
+{
+    if (pausePending)
+        return;
+    CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
+    CMOXGameManager::sharedGameManager()->GameWillContinue();
+    StartAllSchedulersAndLayers();
+}
+
+void CMOXGameLayer::StartEndlessGame()
+{
+    scheduleUpdate();
+}
+
+void CMOXGameLayer::PlayMusic()
+{
+    removeChildByTag(kMusicMarkerTag);
+    CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
+}
+
+// --- First landing -------------------------------------------------------------------
+
+void CMOXGameLayer::MakeSetupforTutorial()
+{
+    controlInput = 0;
+    schedule(schedule_selector(CMOXGameLayer::CheckForFirstCollisionOfCharacterTick));
+}
+
+void CMOXGameLayer::CheckForFirstCollisionOfCharacterTick(float)
+{
+    CheckForFirstCollisionOfCharacter();
+}
+
+void CMOXGameLayer::CheckForFirstCollisionOfCharacter()
+{
+    if (!character || !character->getCollidedElement())
+        return;
+    unschedule(schedule_selector(CMOXGameLayer::CheckForFirstCollisionOfCharacterTick));
+    landed = true;
+    // The tutorial overlay takes over here once it exists; without one the run
+    // goes on with no steering until the player steers.
+    if (!CMOXGameManager::sharedGameManager()->getTutorialLayer())
+        return;
+    InternalPauseGame();
+}
+
+void CMOXGameLayer::TurialContinuePressed()
+{
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    if (manager->getCurrentScene() == SceneGameplay) {
+        ResumeGame();
+        RightControlButtonPressed();
+    }
+}
+
+// --- Block layer, animation and other delegates ---------------------------------------------
+
+void CMOXGameLayer::BlockLayerDidReachEndOfCheckPoint()
+{
+    scrollingEnabled = false;
+}
+
+eng::Vec2 CMOXGameLayer::GetCharacterPosition()
+{
+    if (!character || !character->getElementSprite())
+        return {kNoPosition, kNoPosition};
+    return character->getElementSprite()->getPosition();
+}
+
+eng::Vec2 CMOXGameLayer::BlockLayerGetCharacterPosition()
+{
+    return GetCharacterPosition();
+}
+eng::Vec2 CMOXGameLayer::ScreenBurnerGetCharacterPosition()
+{
+    return GetCharacterPosition();
+}
+
+int CMOXGameLayer::BlockLayerGetItemAquiredByCharacter()
+{
+    return character ? character->getActiveBooster() : 0;
+}
+
+void CMOXGameLayer::BlockLayerStartedNewCheckpoint(ECheckPointType, eng::Vec2) {}
+void CMOXGameLayer::CharacterDidCompleteDailyChallengeWonCoins(int) {}
+void CMOXGameLayer::CharacterDidCompleteDailyChallengeWonMystryBox(EMystryGiftType) {}
+
+void CMOXGameLayer::AnimationDidFinish(eng::Node* node)
+{
+    if (node)
+        node->removeFromParentAndCleanup(true);
+}
+
+bool CMOXGameLayer::GetCanFreeze()
+{
+    return CanFreeze;
+}

@@ -1,0 +1,96 @@
+#include "engine/io/UserDefault.h"
+#include "game/app/AppDelegate.h"
+#include "game/progression/CMOXGameManager.h"
+#include "tests/support/Harness.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using eng::test::Harness;
+using eng::test::HarnessOptions;
+
+namespace {
+class GameManager : public ::testing::Test {
+protected:
+    void TearDown() override { CMOXGameManager::purgeSharedGameManager(); }
+    AppDelegate app;
+};
+} // namespace
+
+TEST_F(GameManager, LookupTablesTurnWordsIntoCodes)
+{
+    Harness h({.app = &app});
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    EXPECT_EQ(m->GetTileEnumFromString("move"), 3);
+    EXPECT_EQ(m->GetTileEnumFromString("door"), 20);
+    EXPECT_EQ(m->GetTileEnumFromString("right"), 3);
+    EXPECT_EQ(m->GetTileEnumFromString("lava"), -1);
+    EXPECT_EQ(m->GetFoodItemEnumFromString("coke_can"), 21);
+    EXPECT_EQ(m->GetFoodItemEnumFromString("fries"), 24);
+    EXPECT_EQ(m->GetFoodItemEnumFromString("pbj_sandwich"), 28);
+    EXPECT_EQ(m->GetFoodItemEnumFromString("pizza"), -1);
+}
+
+TEST_F(GameManager, AFreshProfileAndTheLaunchBookkeeping)
+{
+    Harness h({.app = &app});
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    EXPECT_EQ(m->getCharacterType(), CharacterMungo);
+    EXPECT_EQ(m->getCheckPointType(), 1);
+    EXPECT_EQ(m->getCurrentScene(), SceneTitle);
+    EXPECT_EQ(m->getGameLayer(), nullptr);
+    EXPECT_FALSE(m->GetIsRuskoUnlocked());
+    EXPECT_TRUE(h.profileBool("KeyCanShowLRTutorial", true));
+}
+
+TEST_F(GameManager, CompletingStagesUnlocksCharacters)
+{
+    Harness h({.app = &app});
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeEndless);
+    m->setArcadeTheme(ThemePirate);
+    m->StageCompleted();
+    EXPECT_FALSE(m->GetIsPirateCompleted()); // never in Endless mode
+    m->setGameMode(GameModeArcade);
+    m->StageCompleted();
+    EXPECT_TRUE(m->GetIsDottieUnlocked());
+    m->setArcadeTheme(ThemeEgyptianDesert);
+    m->StageCompleted();
+    EXPECT_TRUE(m->GetIsHankUnlocked());
+    for (EArcadeThemes t : {ThemeStoneAge, ThemeFoodFactory}) {
+        m->setArcadeTheme(t);
+        m->StageCompleted();
+    }
+    EXPECT_FALSE(m->GetIsBobbinUnlocked());
+    m->setArcadeTheme(ThemeFuturisticCity);
+    m->StageCompleted();
+    EXPECT_TRUE(m->GetIsBobbinUnlocked());
+}
+
+TEST_F(GameManager, StreakCountersStopAtTheirLimits)
+{
+    Harness h({.app = &app, .launch = false});
+    h.profile().setIntegerForKey("5DailyChallenge", 4);
+    h.profile().setIntegerForKey("ContinuousDailyChallengeWins", 7);
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    EXPECT_EQ(h.profileInt("5DailyChallenge"), 7);
+    EXPECT_EQ(h.profileInt("20DailyChallenge"), 7);
+    h.profile().setIntegerForKey("ContinuousDailyChallengeWins", 9);
+    m->CheckDailyChallengeMission();
+    EXPECT_EQ(h.profileInt("5DailyChallenge"), 7);
+    EXPECT_EQ(h.profileInt("20DailyChallenge"), 9);
+}
+
+TEST_F(GameManager, AMissingModeFileLeavesTheCurrentScreen)
+{
+    std::filesystem::path empty = std::filesystem::temp_directory_path() / "mungo-empty-assets";
+    std::filesystem::create_directories(empty);
+    Harness h({.app = &app, .assetRoots = {empty.string()}});
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->loadGame();
+    EXPECT_EQ(m->getCurrentScene(), SceneGameplay);
+    EXPECT_EQ(m->getLastScene(), SceneTitle);
+    EXPECT_EQ(m->getGameLayer(), nullptr);
+    EXPECT_FALSE(h.profileBool("CanShowTutorial", true));
+}
