@@ -1,5 +1,6 @@
 #include "apps/desktop/DesktopApp.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/io/UserDefault.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextRenderer.h"
-#include "engine/audio/AudioEngine.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -58,7 +58,10 @@ DesktopApp::DesktopApp(Options options, eng::ApplicationDelegate* delegate, Game
 {
 }
 
-DesktopApp::~DesktopApp() { tearDown(); }
+DesktopApp::~DesktopApp()
+{
+    tearDown();
+}
 
 bool DesktopApp::setUp()
 {
@@ -87,13 +90,16 @@ bool DesktopApp::setUp()
 
     if (m_options.date)
         eng::Clock::setFixed(noonOf(*m_options.date));
+    else if (m_options.headless)
+        // Headless runs are reproducible: the same seed and options, the same run.
+        eng::Clock::setFixed(noonOf("2026-01-01"));
     eng::Random48::shared().srand48(m_options.seed);
     eng::Application::getInstance().setCurrentLanguage(m_options.language);
 
     // Text falls back to the fonts shipped with the assets for the scripts
     // the game font lacks.
-    eng::TextRenderer::getInstance().setFallbackFonts(
-        eng::TextRenderer::defaultFallbackFonts((fs::path(files.getAssetRoots().front()) / "Common" / "Fonts").string()));
+    eng::TextRenderer::getInstance().setFallbackFonts(eng::TextRenderer::defaultFallbackFonts(
+        (fs::path(files.getAssetRoots().front()) / "Common" / "Fonts").string()));
     // Headless runs stay silent; a window plays sound when a device opens.
     if (!m_options.headless)
         eng::AudioEngine::getInstance().openDevice();
@@ -256,7 +262,9 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
             stepFrame(dt);
             break;
         }
-        case ScriptCommand::Kind::Wait: waitFrames(c.seconds); break;
+        case ScriptCommand::Kind::Wait:
+            waitFrames(c.seconds);
+            break;
         case ScriptCommand::Kind::Shot:
             if (!screenshot(c.name))
                 return false;
@@ -267,8 +275,68 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
     return true;
 }
 
+int DesktopApp::runBots()
+{
+    using clock = std::chrono::steady_clock;
+    auto* director = eng::Director::getInstance();
+    // Bot runs measure the game, not the drawing.
+    director->setRenderer(nullptr);
+    const float dt = 1.0f / static_cast<float>(m_options.fps);
+    const double limit = m_options.seconds > 0 ? m_options.seconds : 600.0;
+    std::vector<RunReport> reports;
+    for (int k = 0; k < m_options.runs; ++k) {
+        long seed = m_options.seed + k;
+        if (k > 0) {
+            eng::Random48::shared().srand48(seed);
+            if (!m_hooks.startRun(*m_options.start, m_options.character)) {
+                std::fprintf(stderr, "mungo: run %d could not start\n", k + 1);
+                return 1;
+            }
+            director->mainLoop(0); // the new run's scene takes the stage
+        }
+        std::vector<double> frameMs, stepMs;
+        frameMs.reserve(static_cast<std::size_t>(limit * m_options.fps) + 1);
+        stepMs.reserve(frameMs.capacity());
+        long frames = 0;
+        double seconds = 0;
+        auto wallStart = clock::now();
+        while (seconds < limit && !(m_hooks.runOver && m_hooks.runOver())) {
+            auto t0 = clock::now();
+            stepFrame(dt);
+            frameMs.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+            stepMs.push_back(m_hooks.lastStepMs ? m_hooks.lastStepMs() : 0);
+            ++frames;
+            seconds += dt;
+        }
+        RunReport r = m_hooks.report ? m_hooks.report() : RunReport{};
+        r.seed = seed;
+        r.frames = frames;
+        r.gameSeconds = seconds;
+        r.wallSeconds = std::chrono::duration<double>(clock::now() - wallStart).count();
+        r.frameMsMedian = percentile(frameMs, 0.5);
+        r.frameMsP99 = percentile(frameMs, 0.99);
+        r.stepMsMedian = percentile(stepMs, 0.5);
+        r.stepMsP99 = percentile(stepMs, 0.99);
+        std::printf("run %d: seed %ld, %d m, %d checkpoints passed, %s after %.1f game seconds\n", k + 1, seed,
+                    r.distance, r.checkpointsPassed, r.end.c_str(), seconds);
+        reports.push_back(r);
+    }
+    std::string json = m_options.runs == 1 ? toJson(reports.front()) : toJson(reports);
+    if (!m_options.reportFile.empty()) {
+        std::ofstream out(m_options.reportFile);
+        out << json << "\n";
+        if (!out) {
+            std::fprintf(stderr, "mungo: cannot write the report '%s'\n", m_options.reportFile.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int DesktopApp::runHeadless()
 {
+    if (m_options.autoplay && m_options.start && m_options.script.empty() && !m_options.demo)
+        return runBots();
     if (!m_options.script.empty()) {
         std::ifstream in(m_options.script);
         if (!in) {
@@ -317,7 +385,9 @@ int DesktopApp::runWindowed()
                 director->setFrameSize(frame.width, frame.height);
             }
             switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = true;
@@ -341,9 +411,13 @@ int DesktopApp::runWindowed()
                     break;
                 switch (e.key.keysym.sym) {
                 case SDLK_LEFT:
-                case SDLK_a: setKey(true, down); break;
+                case SDLK_a:
+                    setKey(true, down);
+                    break;
                 case SDLK_RIGHT:
-                case SDLK_d: setKey(false, down); break;
+                case SDLK_d:
+                    setKey(false, down);
+                    break;
                 case SDLK_ESCAPE:
                 case SDLK_BACKSPACE:
                     if (down)
@@ -361,7 +435,8 @@ int DesktopApp::runWindowed()
                     if (down)
                         screenshot("screenshot-" + std::to_string(++shotCount));
                     break;
-                default: break;
+                default:
+                    break;
                 }
                 break;
             }
@@ -375,7 +450,8 @@ int DesktopApp::runWindowed()
                         eng::Application::getInstance().willEnterForeground();
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         auto now = clock::now();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "apps/desktop/Options.h"
+#include "apps/desktop/Report.h"
 #include "apps/desktop/Script.h"
 
 #include <functional>
@@ -31,6 +32,11 @@ struct GameHooks {
     std::function<void(float dt)> autoplayStep;
     // A line of what the run has done so far (demo output), or empty.
     std::function<std::string()> describe;
+    // Bot runs: whether the run has ended, what it did, and the last world
+    // step's wall time in milliseconds.
+    std::function<bool()> runOver;
+    std::function<RunReport()> report;
+    std::function<double()> lastStepMs;
 };
 
 class DesktopApp {
@@ -53,6 +59,7 @@ private:
     void tearDown();
     int runWindowed();
     int runHeadless();
+    int runBots();
     bool runScript(const std::vector<ScriptCommand>& commands);
     void setKey(bool left, bool down);
     void sendTilt();

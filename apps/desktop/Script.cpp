@@ -63,9 +63,8 @@ ScriptParse parseScript(const std::string& text)
         } else if (cmd == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
             c.seconds = 0.3f;
-            if ((w.size() != 5 && w.size() != 6) || !number(w[1], c.x1) || !number(w[2], c.y1) ||
-                !number(w[3], c.x2) || !number(w[4], c.y2) || (w.size() == 6 && !number(w[5], c.seconds)) ||
-                c.seconds < 0 || c.seconds > 60)
+            if ((w.size() != 5 && w.size() != 6) || !number(w[1], c.x1) || !number(w[2], c.y1) || !number(w[3], c.x2) ||
+                !number(w[4], c.y2) || (w.size() == 6 && !number(w[5], c.seconds)) || c.seconds < 0 || c.seconds > 60)
                 return fail("drag needs X1 Y1 X2 Y2 [SECONDS up to 60]");
         } else if (cmd == "key") {
             c.kind = ScriptCommand::Kind::Key;

@@ -102,10 +102,11 @@ public:
             m_mungo = Sprite::createWithSpriteFrame(run->getFrames().front()->getSpriteFrame());
             m_mungo->setPosition(origin + Vec2(visible.width * 0.2f, visible.height * 0.265f));
             m_mungo->runAction(RepeatForever::create(Animate::create(run)));
-            m_mungo->runAction(RepeatForever::create(Sequence::create(
-                MoveBy::create(2.5f, Vec2(visible.width * 0.6f, 0)), CallFunc::create([this] { m_mungo->setFlipX(true); }),
-                MoveBy::create(2.5f, Vec2(-visible.width * 0.6f, 0)),
-                CallFunc::create([this] { m_mungo->setFlipX(false); }))));
+            m_mungo->runAction(
+                RepeatForever::create(Sequence::create(MoveBy::create(2.5f, Vec2(visible.width * 0.6f, 0)),
+                                                       CallFunc::create([this] { m_mungo->setFlipX(true); }),
+                                                       MoveBy::create(2.5f, Vec2(-visible.width * 0.6f, 0)),
+                                                       CallFunc::create([this] { m_mungo->setFlipX(false); }))));
             addChild(m_mungo, 10);
         }
 
@@ -118,7 +119,8 @@ public:
         const char* greetings[] = {"Hello", "Bonjour", "Привет", "你好", "您好", "こんにちは", "안녕하세요", "สวัสดี"};
         for (int i = 0; i < 8; ++i) {
             if (Label* l = Label::create(greetings[i], font, 34)) {
-                l->setPosition(origin + Vec2(visible.width * (0.14f + 0.24f * (i % 4)), visible.height * (0.78f - 0.05f * (i / 4))));
+                l->setPosition(origin + Vec2(visible.width * (0.14f + 0.24f * (i % 4)),
+                                             visible.height * (0.78f - 0.05f * (i / 4))));
                 l->setColor(Color3B(40, 70, 140));
                 addChild(l, 20);
             }

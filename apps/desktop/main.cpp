@@ -1,7 +1,9 @@
 // mungo: the game on a desktop, in a window or headless.
 #include "apps/desktop/DesktopApp.h"
+#include "apps/desktop/GameBridge.h"
 #include "apps/desktop/Options.h"
 #include "apps/desktop/Showcase.h"
+#include "game/app/AppDelegate.h"
 
 #include <cstdio>
 #include <string>
@@ -15,13 +17,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mungo: %s\nTry 'mungo --help'.\n", parsed.error.c_str());
         return 2;
     }
-    if (parsed.options.help) {
+    desktop::Options options = parsed.options;
+    if (options.help) {
         std::fputs(desktop::usageText().c_str(), stdout);
         return 0;
     }
-    desktop::ShowcaseDelegate showcase;
-    desktop::GameHooks hooks;
-    hooks.describe = [&showcase] { return showcase.describe(); };
-    desktop::DesktopApp app(parsed.options, &showcase, hooks);
+    if (options.demo) {
+        // A newcomer on a machine without a display sees the bot play a run.
+        options.autoplay = true;
+        if (!options.start)
+            options.start = desktop::StartRequest{};
+        if (options.seconds <= 0)
+            options.seconds = 20;
+    }
+
+    // The title and menu screens are not built yet: without a run to start,
+    // the program shows the engine showcase.
+    if (!options.start) {
+        desktop::ShowcaseDelegate showcase;
+        desktop::GameHooks hooks;
+        hooks.describe = [&showcase] { return showcase.describe(); };
+        desktop::DesktopApp app(options, &showcase, hooks);
+        return app.run();
+    }
+    AppDelegate game;
+    desktop::GameBridge bridge;
+    desktop::DesktopApp app(options, &game, bridge.hooks());
     return app.run();
 }

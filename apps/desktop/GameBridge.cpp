@@ -1,0 +1,149 @@
+#include "apps/desktop/GameBridge.h"
+
+#include "engine/core/Director.h"
+#include "engine/scene/Sprite.h"
+#include "game/character/CMOXCharacter.h"
+#include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXGameLayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+CMOXGameLayer* run()
+{
+    return CMOXGameManager::sharedGameManager()->getGameLayer();
+}
+
+// Finds whether a downward ray from `from` hits a solid fixture within `depth` metres.
+class DownRay : public b2RayCastCallback {
+public:
+    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override
+    {
+        if (fixture->IsSensor())
+            return -1; // pass through sensors
+        auto* e = reinterpret_cast<CMOXPhysicsElement*>(fixture->GetBody()->GetUserData().pointer);
+        if (e && e->IsCharacter())
+            return -1;
+        hit = true;
+        closest = fraction;
+        return fraction;
+    }
+    bool hit = false;
+    float closest = 1;
+};
+
+} // namespace
+
+GameHooks GameBridge::hooks()
+{
+    GameHooks h;
+    h.startRun = [](const StartRequest& s, int character) {
+        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+        m->setGameMode(s.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
+        m->setArcadeTheme(static_cast<EArcadeThemes>(s.stage - 1));
+        m->setCheckPointType(s.checkpoint);
+        if (character >= 0)
+            m->setCharacterType(static_cast<ECharacterType>(character));
+        m->loadGame();
+        return m->getGameLayer() != nullptr;
+    };
+    h.pause = [] {
+        if (CMOXGameLayer* r = run())
+            r->IsGamePaused() ? r->ResumeGame() : r->PauseGame();
+    };
+    h.autoplayStep = [this](float dt) { autoplay(dt); };
+    h.describe = [this] { return describe(); };
+    h.runOver = [this] { return runOver(); };
+    h.report = [this] { return report(); };
+    h.lastStepMs = [] {
+        CMOXGameLayer* r = run();
+        return r ? r->getLastStepMilliseconds() : 0.0;
+    };
+    return h;
+}
+
+void GameBridge::autoplay(float)
+{
+    CMOXGameLayer* r = run();
+    if (!r || !r->getCharacter() || !r->getPhysicsWorld())
+        return;
+    CMOXCharacter* c = r->getCharacter();
+    b2Body* body = c->getElementBody();
+    if (!body)
+        return;
+    b2World* world = r->getPhysicsWorld();
+    const b2Vec2 p = body->GetPosition();
+    float width = eng::Director::getInstance()->getVisibleSize().width / PTM;
+    const int columns = 20;
+    // Look for the nearest column with no floor in the next few metres below.
+    float best = 1e9f;
+    float target = p.x;
+    for (int i = 0; i < columns; ++i) {
+        float x = (static_cast<float>(i) + 0.5f) * width / columns;
+        DownRay ray;
+        world->RayCast(&ray, b2Vec2(x, p.y - 2.6f), b2Vec2(x, p.y - 9.0f));
+        if (ray.hit)
+            continue;
+        float d = std::fabs(x - p.x);
+        if (d < best) {
+            best = d;
+            target = x;
+        }
+    }
+    int side = target > p.x + 0.3f ? 1 : (target < p.x - 0.3f ? -1 : m_lastSide);
+    if (best > 1e8f)
+        side = m_lastSide; // no opening in sight: keep running the same way
+    m_lastSide = side;
+    if (side > 0)
+        r->RightControlButtonPressed();
+    else
+        r->LeftControlButtonPressed();
+}
+
+bool GameBridge::runOver() const
+{
+    CMOXGameLayer* r = run();
+    return !r || r->hasEnded();
+}
+
+RunReport GameBridge::report() const
+{
+    RunReport rep;
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    rep.mode = m->getGameMode() == GameModeArcade ? "arcade" : "endless";
+    rep.stage = static_cast<int>(m->getArcadeTheme()) + 1;
+    rep.checkpoint = m->getCheckPointType();
+    rep.character = static_cast<int>(m->getCharacterType());
+    if (CMOXGameLayer* r = run()) {
+        rep.distance = r->getDistance();
+        rep.checkpointsPassed = r->getCheckpointsPassed();
+        if (CMOXBlockLayer* b = r->getBlockLayer()) {
+            rep.blocksCreated = b->getBlocksCreated();
+            rep.blocksRecycled = b->getBlocksRecycled();
+        }
+        rep.end = r->hasEnded() ? "level-end" : "time-limit";
+    } else {
+        rep.end = "no-run";
+    }
+    return rep;
+}
+
+std::string GameBridge::describe() const
+{
+    CMOXGameLayer* r = run();
+    if (!r)
+        return "no run";
+    char line[160];
+    std::snprintf(line, sizeof line, "run: %d m, %d checkpoints passed%s", r->getDistance(), r->getCheckpointsPassed(),
+                  r->hasEnded() ? ", ended" : "");
+    return line;
+}
+
+} // namespace desktop

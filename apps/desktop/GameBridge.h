@@ -1,0 +1,30 @@
+// Ties the desktop program to the game: starting runs from the command
+// line, the autoplay bot, and the JSON report of bot runs.
+#pragma once
+
+#include "apps/desktop/DesktopApp.h"
+#include "apps/desktop/Report.h"
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+class GameBridge {
+public:
+    // Hooks for the desktop program that talk to the game's manager and run.
+    GameHooks hooks();
+
+    // One frame of the bot: steers toward an opening in the platforms below.
+    void autoplay(float dt);
+    // The current run's state as a report (timings filled by the caller).
+    RunReport report() const;
+    // Whether the current run has ended (or never started).
+    bool runOver() const;
+    std::string describe() const;
+
+private:
+    int m_lastSide = 1;
+};
+
+} // namespace desktop
