@@ -15,8 +15,11 @@ namespace {
 
 // Where the level blocks live below the resource set.
 constexpr const char* kBlockDirectory = "TmxFiles/";
-// How many drawn names may fail to load before a block is given up.
+// How many drawn files may fail to load before a block is given up.
 constexpr int kMaxUnreadableDraws = 20;
+// How often a file known to be unreadable is drawn again before the draw
+// gives up (every name of the bag is unreadable).
+constexpr int kMaxRedraws = 200;
 
 const eng::Value& field(const eng::ValueMap& map, const char* key)
 {
@@ -189,31 +192,32 @@ std::string CMOXBlockLayer::getRandomBlockName()
     // The bag is meant to hold at least 100 names; a shorter one is drawn
     // from whole instead of being read past its end.
     const int last = std::min(99, int(blockBag.size()) - 1);
-    std::string file;
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    int redraws = 0;
+    for (int attempt = 0; attempt < 6;) {
         const std::string& name = blockBag[std::size_t(getRandomNumber(0, last))];
-        const int variants = availability[name];
-        const int variant = getRandomNumber(1, variants);
-        file = blockDirectory + name + "_" + std::to_string(variant) + ".tmx";
+        const int variant = getRandomNumber(1, availability[name]);
+        std::string file = blockDirectory + name + "_" + std::to_string(variant) + ".tmx";
+        // A file that failed to load is drawn again without using up a try.
+        if (unreadableFiles.count(file)) {
+            if (++redraws > kMaxRedraws)
+                return {};
+            continue;
+        }
         const bool recent = (Blocks.size() > 0 && Blocks[0]->getBlockIdentifier() == file) ||
                             (Blocks.size() > 1 && Blocks[1]->getBlockIdentifier() == file);
-        if (!recent)
-            break;
+        if (!recent || attempt == 5)
+            return file;
+        ++attempt;
     }
-    return file;
+    return {};
 }
 
 CMOXBlock* CMOXBlockLayer::createRandomBlock()
 {
     for (int draw = 0; draw < kMaxUnreadableDraws; ++draw) {
         const std::string file = getRandomBlockName();
-        if (file.empty()) {
-            eng::log("CMOXBlockLayer: checkpoint %d has no blocks for block checkpoint %d", checkPoint,
-                     blockCheckPointIndex);
-            return nullptr;
-        }
-        if (unreadableFiles.count(file))
-            continue;
+        if (file.empty())
+            break;
         if (CMOXBlock* block = CMOXBlock::create(file)) {
             block->setBlockIdentifier(file);
             return block;

@@ -1,0 +1,323 @@
+#include "game/level/CMOXBlockLint.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
+#include "engine/scene/TMXLayer.h"
+#include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXTile.h"
+#include "game/elements/CMOXTunnelButtonPlatform.h"
+#include "game/elements/CMOXTunnelDoorPlatform.h"
+#include "game/level/CMOXBlock.h"
+#include "game/progression/CMOXGameManager.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const char* kindOf(CMOXPlatform* p)
+{
+    if (p->IsTunnelPlatform())
+        return "tunnel";
+    if (p->IsLadderPlatform())
+        return "ladder";
+    if (p->IsTurboConveyerBeltPlatform())
+        return "turbo belt";
+    if (p->IsConveyerBeltPlatform())
+        return "belt";
+    if (p->IsTunnelButtonPlatform())
+        return "button";
+    if (p->IsTunnelDoorPlatform())
+        return "door";
+    if (p->IsAppearPlatform())
+        return "appear";
+    if (p->IsDisappearPlatform())
+        return "disappear";
+    if (p->IsBreakAwayPlatform())
+        return "break";
+    if (p->IsIntervalBlockerPlatform())
+        return "interval";
+    if (p->IsMovablePlatform())
+        return "move";
+    if (p->IsIcyPlatform())
+        return "ice";
+    if (p->IsMuddyPlatform())
+        return "mud";
+    return "plain";
+}
+
+// Tiles of these kinds let the character through a floor row: it climbs
+// down, or the floor vanishes, breaks, opens or moves away.
+bool isWayDown(CMOXPlatform* p)
+{
+    return p->IsLadderPlatform() || p->IsDisappearPlatform() || p->IsBreakAwayPlatform() ||
+           p->IsIntervalBlockerPlatform() || p->IsMovablePlatform() || p->IsTunnelDoorPlatform();
+}
+
+// Words of the "type" property the game does not know.
+void checkTypeWords(CMOXBlock* block, CMOXBlockLintReport& report)
+{
+    std::set<std::string> unknown;
+    const CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    for (const auto& child : block->getChildren()) {
+        auto* layer = dynamic_cast<eng::TMXLayer*>(child.get());
+        if (!layer)
+            continue;
+        for (std::uint32_t gid : layer->getTiles()) {
+            if (!eng::tmxTileId(gid))
+                continue;
+            const eng::ValueMap& properties = block->getPropertiesForGID(eng::tmxTileId(gid));
+            for (const char* key : {"type", "posType"}) {
+                auto it = properties.find(key);
+                if (it != properties.end() && manager->GetTileEnumFromString(it->second.asString()) < 0)
+                    unknown.insert(std::string(key) + " \"" + it->second.asString() + "\"");
+            }
+        }
+    }
+    for (const std::string& word : unknown)
+        report.problems.push_back("unknown tile " + word + " (read as a plain platform)");
+}
+
+void examine(CMOXBlock* block, CMOXBlockLintReport& report)
+{
+    report.loaded = true;
+    report.columns = int(block->getBlockSize().width);
+    report.rows = int(block->getBlockSize().height);
+    checkTypeWords(block, report);
+
+    // The reader places tiles relative to the block layer and hands some
+    // sprites over to it: give the block a stand-in parent.
+    b2World world(b2Vec2(0, -10));
+    eng::RefPtr<eng::Node> host = eng::Node::create();
+    host->addChild(block);
+    block->setPhysicsWorld(&world);
+    block->setScreenWidth(float(CMOXBlock::MaxColumns) * block->getTileSize().width);
+    block->addPhysicsToBlock();
+
+    auto& platforms = block->getPlatforms();
+    if (platforms.empty())
+        report.problems.push_back("no platforms");
+    // Cells of each row: 0 empty, 1 floor, 2 a way down.
+    std::vector<std::vector<int>> cells(std::size_t(report.rows), std::vector<int>(std::size_t(report.columns), 0));
+    std::set<CMOXTunnelDoorPlatform*> openedDoors;
+    std::vector<CMOXTunnelDoorPlatform*> doors;
+    for (auto& platform : platforms) {
+        ++report.platforms[kindOf(platform.get())];
+        const int mark = isWayDown(platform.get()) ? 2 : 1;
+        for (auto& tile : platform->getTileElements()) {
+            const eng::Vec2 c = tile->getTileCoordinate();
+            if (c.y >= 0 && c.y < float(report.rows) && c.x >= 0 && c.x < float(report.columns))
+                cells[std::size_t(c.y)][std::size_t(c.x)] = std::max(cells[std::size_t(c.y)][std::size_t(c.x)], mark);
+        }
+        if (platform->IsTunnelButtonPlatform()) {
+            auto* button = static_cast<CMOXTunnelButtonPlatform*>(platform.get());
+            if (button->getTunnelDoor())
+                openedDoors.insert(button->getTunnelDoor());
+            else
+                report.problems.push_back("tunnel button at " + std::to_string(int(platform->GetCoordinate().x)) + "," +
+                                          std::to_string(int(platform->GetCoordinate().y)) + " opens no door");
+        }
+        if (platform->IsTunnelDoorPlatform())
+            doors.push_back(static_cast<CMOXTunnelDoorPlatform*>(platform.get()));
+    }
+    for (CMOXTunnelDoorPlatform* door : doors)
+        if (!openedDoors.count(door))
+            report.problems.push_back("tunnel door at " + std::to_string(int(door->GetCoordinate().x)) + "," +
+                                      std::to_string(int(door->GetCoordinate().y)) + " has no button before it");
+
+    // Rows are passed from the top: the first row without a way down ends
+    // what the character can reach.
+    report.passableFromAbove = true;
+    for (int y = 0; y < report.rows; ++y) {
+        const auto& row = cells[std::size_t(y)];
+        const bool floor = std::any_of(row.begin(), row.end(), [](int v) { return v > 0; });
+        const bool way = std::any_of(row.begin(), row.end(), [](int v) { return v != 1; });
+        if (floor && !way) {
+            report.passableFromAbove = false;
+            report.problems.push_back("row " + std::to_string(y) + " has no way down");
+            break;
+        }
+    }
+
+    report.places["coin"] = int(block->getItemPlaceHolders().size());
+    report.places["2x2 first"] = int(block->getTwoCrossTwoPlaceHoldersPriorityOne().size());
+    report.places["2x2 second"] = int(block->getTwoCrossTwoPlaceHoldersPriorityTwo().size());
+    report.places["box"] = int(block->getPlaceHoldersForBox().size());
+    report.places["ladder"] = int(block->getPlaceHoldersOnLadder().size());
+    report.places["tunnel"] = int(block->getPlaceHoldersOnTunnel().size());
+    block->destroy();
+    block->removeFromParentAndCleanup(true);
+}
+
+std::string jsonString(const std::string& s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonCounts(const std::map<std::string, int>& counts)
+{
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [kind, n] : counts) {
+        out += (first ? "" : ", ") + jsonString(kind) + ": " + std::to_string(n);
+        first = false;
+    }
+    return out + "}";
+}
+
+std::string textCounts(const std::map<std::string, int>& counts)
+{
+    std::string out;
+    for (const auto& [kind, n] : counts) {
+        if (n == 0)
+            continue;
+        out += (out.empty() ? "" : ", ") + kind + " " + std::to_string(n);
+    }
+    return out.empty() ? "none" : out;
+}
+
+} // namespace
+
+CMOXBlockLintReport CMOXBlockLint::lintXML(const std::string& xml, const std::string& name)
+{
+    CMOXBlockLintReport report;
+    report.file = name;
+    // The reader's own log lines say why a map is refused.
+    std::vector<std::string> lines;
+    {
+        eng::LogCapture capture;
+        eng::RefPtr<CMOXBlock> block = CMOXBlock::createWithXML(xml, name);
+        if (block)
+            examine(block.get(), report);
+        lines = capture.lines();
+    }
+    if (!report.loaded) {
+        for (const std::string& line : lines)
+            report.problems.push_back(line);
+        if (lines.empty())
+            report.problems.push_back("not a readable level block");
+    }
+    eng::AutoreleasePool::current().drain();
+    return report;
+}
+
+CMOXBlockLintReport CMOXBlockLint::lintFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        CMOXBlockLintReport report;
+        report.file = path;
+        report.problems.push_back("cannot be opened");
+        return report;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return lintXML(text.str(), path);
+}
+
+std::vector<CMOXBlockLintReport> CMOXBlockLint::lintPaths(const std::vector<std::string>& paths)
+{
+    namespace fs = std::filesystem;
+    std::vector<CMOXBlockLintReport> reports;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) {
+            std::vector<std::string> files;
+            for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+                if (it->is_regular_file(ec) && it->path().extension() == ".tmx")
+                    files.push_back(it->path().string());
+            std::sort(files.begin(), files.end());
+            for (const std::string& file : files)
+                reports.push_back(lintFile(file));
+        } else if (fs::is_regular_file(path, ec)) {
+            reports.push_back(lintFile(path));
+        } else {
+            CMOXBlockLintReport report;
+            report.file = path;
+            report.problems.push_back("no such file or directory");
+            reports.push_back(report);
+        }
+    }
+    return reports;
+}
+
+bool CMOXBlockLint::anyProblem(const std::vector<CMOXBlockLintReport>& reports)
+{
+    return std::any_of(reports.begin(), reports.end(), [](const CMOXBlockLintReport& r) { return !r.ok(); });
+}
+
+std::string CMOXBlockLint::toText(const std::vector<CMOXBlockLintReport>& reports)
+{
+    std::string out;
+    for (const CMOXBlockLintReport& r : reports) {
+        out += r.file + ":";
+        if (r.loaded) {
+            out += " " + std::to_string(r.columns) + " x " + std::to_string(r.rows) + " tiles\n";
+            out += "  platforms: " + textCounts(r.platforms) + "\n";
+            out += "  places: " + textCounts(r.places) + "\n";
+            out += std::string("  passable from above: ") + (r.passableFromAbove ? "yes" : "no") + "\n";
+        } else {
+            out += " not loaded\n";
+        }
+        for (const std::string& problem : r.problems)
+            out += "  problem: " + problem + "\n";
+    }
+    int bad = 0;
+    for (const CMOXBlockLintReport& r : reports)
+        bad += r.ok() ? 0 : 1;
+    out += std::to_string(reports.size()) + " blocks, " + std::to_string(bad) + " with problems\n";
+    return out;
+}
+
+std::string CMOXBlockLint::toJson(const std::vector<CMOXBlockLintReport>& reports)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const CMOXBlockLintReport& r = reports[i];
+        out += i ? ",\n " : "\n ";
+        out += "{\"file\": " + jsonString(r.file) + ", \"loaded\": " + (r.loaded ? "true" : "false") +
+               ", \"columns\": " + std::to_string(r.columns) + ", \"rows\": " + std::to_string(r.rows) +
+               ", \"platforms\": " + jsonCounts(r.platforms) + ", \"places\": " + jsonCounts(r.places) +
+               ", \"passable_from_above\": " + (r.passableFromAbove ? "true" : "false") + ", \"problems\": [";
+        for (std::size_t k = 0; k < r.problems.size(); ++k)
+            out += (k ? ", " : "") + jsonString(r.problems[k]);
+        out += "]}";
+    }
+    out += reports.empty() ? "]\n" : "\n]\n";
+    return out;
+}
