@@ -1,0 +1,128 @@
+// One frame of an Arcade run (everything the run does in a frame except
+// drawing) beside the Box2D step alone, measured in the same loop, with the
+// heap allocations of steady-state frames counted by replacing the global
+// operator new. Frames that create a block are counted apart.
+//
+//   build/release/bench/run_frame [--benchmark_min_time=5]
+// Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/DeviceInfo.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "game/app/AppDelegate.h"
+#include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXGameLayer.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+[[gnu::noinline]] void* allocate(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void deallocate(void* p) noexcept { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { deallocate(p); }
+void operator delete[](void* p) noexcept { deallocate(p); }
+void operator delete(void* p, std::size_t) noexcept { deallocate(p); }
+void operator delete[](void* p, std::size_t) noexcept { deallocate(p); }
+
+namespace {
+
+AppDelegate g_app;
+
+bool bootRun()
+{
+    const char* env = std::getenv("MUNGO_ASSETS");
+    std::string assets = env && *env ? env : MUNGO_BENCH_ASSETS;
+    if (!std::filesystem::is_directory(assets))
+        return false;
+    std::string dir = (std::filesystem::temp_directory_path() / "mungo-bench-profile").string();
+    std::filesystem::create_directories(dir);
+    auto& files = eng::FileUtils::getInstance();
+    files.setAssetRoots({assets});
+    files.setWritablePath(dir + "/");
+    eng::UserDefault::getInstance().open(dir + "/UserDefault.xml");
+    eng::Clock::setFixed(1767268800);
+    eng::Random48::shared().srand48(7);
+    eng::DeviceInfo::current().densityDpi = 320;
+    eng::Director::getInstance()->setFrameSize(768, 1024);
+    eng::Application::getInstance().setDelegate(&g_app);
+    eng::Application::getInstance().didFinishLaunching();
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->setArcadeTheme(ThemePirate);
+    m->setCheckPointType(1);
+    m->loadGame();
+    auto* director = eng::Director::getInstance();
+    for (int i = 0; i < 120; ++i)
+        director->mainLoop(1.0f / 60);
+    return m->getGameLayer() != nullptr;
+}
+
+void RunFrame(benchmark::State& state)
+{
+    static bool booted = bootRun();
+    if (!booted) {
+        state.SkipWithError("no asset tree (set MUNGO_ASSETS)");
+        return;
+    }
+    auto* director = eng::Director::getInstance();
+    CMOXGameLayer* run = CMOXGameManager::sharedGameManager()->getGameLayer();
+    CMOXBlockLayer* blocks = run->getBlockLayer();
+    double frameMs = 0, stepMs = 0;
+    long frames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0;
+    for (auto _ : state) {
+        // Steer like a player: a change of direction every two seconds.
+        if ((frames / 120) % 2)
+            run->LeftControlButtonPressed();
+        else
+            run->RightControlButtonPressed();
+        long created = blocks ? blocks->getBlocksCreated() : 0;
+        long before = g_allocations.load(std::memory_order_relaxed);
+        auto t0 = std::chrono::steady_clock::now();
+        director->mainLoop(1.0f / 60);
+        frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        long allocations = g_allocations.load(std::memory_order_relaxed) - before;
+        stepMs += run->getLastStepMilliseconds();
+        ++frames;
+        if (blocks && blocks->getBlocksCreated() != created) {
+            ++blockFrames;
+            blockAllocations += allocations;
+        } else {
+            ++steadyFrames;
+            steadyAllocations += allocations;
+        }
+        if (run->hasEnded())
+            break;
+    }
+    state.counters["frame_ms"] = frameMs / static_cast<double>(frames);
+    state.counters["step_ms"] = stepMs / static_cast<double>(frames);
+    state.counters["own_over_step"] = stepMs > 0 ? (frameMs - stepMs) / stepMs : 0;
+    state.counters["allocs_per_steady_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
+    state.counters["block_frames"] = static_cast<double>(blockFrames);
+    state.counters["allocs_per_block_frame"] =
+        blockFrames ? static_cast<double>(blockAllocations) / static_cast<double>(blockFrames) : 0;
+}
+BENCHMARK(RunFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
