@@ -3,9 +3,13 @@
 #include "apps/desktop/GameBridge.h"
 #include "apps/desktop/Options.h"
 #include "apps/desktop/Showcase.h"
+#include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 #include "game/app/AppDelegate.h"
+#include "game/level/CMOXBlockLint.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,25 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(desktop::usageText().c_str(), stdout);
         return 0;
+    }
+    if (options.lint) {
+        // The blocks are read as the game reads them: below the asset tree,
+        // with the largest picture set.
+        std::string assets = options.assetsDir.empty() ? std::string(MUNGO_DEFAULT_ASSETS) : options.assetsDir;
+        auto& files = eng::FileUtils::getInstance();
+        std::vector<std::string> roots{std::filesystem::absolute(assets).string()};
+        for (const auto& p : options.lintPaths) {
+            std::filesystem::path dir = std::filesystem::absolute(p);
+            roots.push_back((std::filesystem::is_directory(dir) ? dir : dir.parent_path()).string());
+        }
+        files.setAssetRoots(roots);
+        files.setSearchPaths({"xhdpi", "Common"});
+        eng::Director::getInstance()->setContentScaleFactor(1.25f);
+        auto reports = CMOXBlockLint::lintPaths(options.lintPaths);
+        std::fputs((options.json ? CMOXBlockLint::toJson(reports) : CMOXBlockLint::toText(reports)).c_str(), stdout);
+        bool bad = CMOXBlockLint::anyProblem(reports);
+        eng::Director::getInstance()->reset();
+        return bad ? 1 : 0;
     }
     if (options.demo) {
         // A newcomer on a machine without a display sees the bot play a run.
