@@ -278,14 +278,22 @@ CMOXRosterCharacter::CMOXRosterCharacter(const CMOXCharacterData& d) : data(d)
 void CMOXRosterCharacter::loadPictures()
 {
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::getInstance();
-    standingFrame = cache.getSpriteFrameByName(standingFrameName());
-    fallingFrame = cache.getSpriteFrameByName(fallingFrameName());
-    ladderFrame = cache.getSpriteFrameByName(ladderFrameName());
-    supermanFrame = cache.getSpriteFrameByName(supermanFrameName());
-    anchorFrame = cache.getSpriteFrameByName(anchorFrameName());
-    pogoStickFrame = cache.getSpriteFrameByName(pogoStickFrameName());
-    trapFrame = cache.getSpriteFrameByName(trapFrameName(1));
-    toyCarFrame = cache.getSpriteFrameByName(toyCarFrameName(1));
+    int missing = 0;
+    auto picture = [&](const std::string& name) {
+        eng::SpriteFrame* f = cache.findSpriteFrame(name);
+        missing += f == nullptr;
+        return f;
+    };
+    standingFrame = picture(standingFrameName());
+    fallingFrame = picture(fallingFrameName());
+    ladderFrame = picture(ladderFrameName());
+    supermanFrame = picture(supermanFrameName());
+    anchorFrame = picture(anchorFrameName());
+    pogoStickFrame = picture(pogoStickFrameName());
+    trapFrame = picture(trapFrameName(1));
+    toyCarFrame = picture(toyCarFrameName(1));
+    if (missing)
+        eng::log("%s: %d of 8 pictures missing from %s", data.sheet, missing, sheetFile().c_str());
 }
 
 bool CMOXRosterCharacter::initWithSpriteAndBody(eng::Sprite* sprite, b2Body* body)
