@@ -98,8 +98,11 @@ int CMOXPlatform::blockZOrder() const
     return block ? block->getZOrder() : 0;
 }
 
-float CMOXPlatform::screenWidth()
+float CMOXPlatform::screenWidth() const
 {
+    if (CMOXBlock* block = firstBlock())
+        if (block->getScreenWidth() > 0)
+            return block->getScreenWidth();
     return eng::Director::getInstance()->getVisibleSize().width;
 }
 

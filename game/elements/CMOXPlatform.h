@@ -78,8 +78,9 @@ protected:
     int blockZOrder() const;
     // Moves a node by (dx, 0): over |dx| / 500 s when animated, else at once.
     static void slideNode(eng::Node* node, float dx, bool animated);
-    // The visible width of the screen.
-    static float screenWidth();
+    // The width of the screen the platform's block is laid out for (the
+    // visible width without a block).
+    float screenWidth() const;
     // A picture of the loaded sheets, else the image file of that name; none
     // (logged) when neither exists.
     static eng::Sprite* createPicture(const std::string& name);

@@ -168,6 +168,7 @@ public:
         Tile* tile = Tile::create(sprite, body);
         tile->setDelegate(&run);
         tile->setTileCoordinate({x / kTile, 0});
+        cells.pushBack(tile);
         return tile;
     }
 
@@ -224,6 +225,7 @@ public:
     eng::RefPtr<eng::Texture2D> texture;
     eng::RefVector<CMOXPlatform> platforms;
     eng::RefVector<CMOXPhysicsElement> characters;
+    eng::RefVector<CMOXTile> cells;
 
 private:
     static std::string makeScratch()

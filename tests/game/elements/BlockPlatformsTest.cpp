@@ -1,0 +1,92 @@
+// Platforms as the block reader builds them from a map.
+#include "game/elements/CMOXMovablePlatform.h"
+#include "game/level/CMOXBlock.h"
+#include "game/run/CMOXCollisionFunctions.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BlockPlatforms : public ::testing::Test {
+protected:
+    CMOXBlock* build(const std::vector<leveltest::Grid>& layers)
+    {
+        env.harness.show(eng::Scene::create());
+        blockLayer = eng::Node::create();
+        env.harness.scene()->addChild(blockLayer);
+        block = CMOXBlock::createWithXML(leveltest::blockXml(layers), "test block");
+        if (!block)
+            return nullptr;
+        blockLayer->addChild(block);
+        block->setPhysicsWorld(env.world.get());
+        block->setScreenWidth(10 * block->getTileSize().width);
+        block->addPhysicsToBlock();
+        return block.get();
+    }
+    void TearDown() override
+    {
+        if (block)
+            block->destroy();
+        if (blockLayer)
+            blockLayer->removeFromParent();
+    }
+    float vx(CMOXPhysicsElement* e) const { return e->getElementBody()->GetLinearVelocity().x; }
+
+    leveltest::LevelWorld env;
+    eng::RefPtr<eng::Node> blockLayer;
+    eng::RefPtr<CMOXBlock> block;
+};
+
+TEST_F(BlockPlatforms, ARowPairIsExtendedPastTheEdgeAndMovesItsGapAcross)
+{
+    ASSERT_NE(build({{
+                  "..........",
+                  "MM....MM..",
+                  "..........",
+              }}),
+              nullptr);
+    ASSERT_EQ(block->getPlatforms().size(), 2u);
+    auto* child = dynamic_cast<CMOXMovablePlatform*>(block->getPlatforms()[0]);
+    auto* parent = dynamic_cast<CMOXMovablePlatform*>(block->getPlatforms()[1]);
+    ASSERT_TRUE(child && parent);
+    ASSERT_EQ(parent->getChildRowPlatform(), child);
+    ASSERT_EQ(child->getParentRowPlaform(), parent);
+
+    // The left one touches the screen edge: 10 - (2 + 2) cells added past it.
+    const float w = block->getTileSize().width;
+    EXPECT_TRUE(child->getExtendedToLeft());
+    ASSERT_EQ(child->getTileElements().size(), 8u);
+    EXPECT_EQ(parent->getTileElements().size(), 2u);
+    EXPECT_NEAR(child->getTileElements().front()->getPosition().x, w / 2 - 6 * w, 1e-3f);
+    for (CMOXTile* t : child->getTileElements()) {
+        EXPECT_EQ(t->getPlatform(), child);
+        EXPECT_EQ(t->getElementBody()->GetFixtureList()->GetFilterData().categoryBits, CollisionCategory::MovableTile);
+    }
+    EXPECT_EQ(child->getElementSprite()->getChildrenCount(), 8u);
+
+    auto frame = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            env.world->Step(1.0f / 60, 8, 1);
+            child->updatePositions();
+            parent->updatePositions();
+        }
+    };
+    // The gap's left side starts at 2 w - 6 and moves left at 60 points per
+    // second; the pair turns when it reaches 0.
+    frame(2);
+    EXPECT_FLOAT_EQ(vx(parent), -60 / PTM);
+    EXPECT_FLOAT_EQ(vx(child), -60 / PTM);
+    const float turnAfter = (2 * w - 6) / 60;
+    frame(int(turnAfter * 60) - 4);
+    EXPECT_LT(vx(parent), 0);
+    frame(8);
+    EXPECT_FLOAT_EQ(vx(parent), 60 / PTM);
+    EXPECT_FLOAT_EQ(vx(child), 60 / PTM);
+    // The two keep their distance.
+    const float gap =
+        parent->getTileElements().front()->getPosition().x - child->getTileElements().back()->getPosition().x;
+    EXPECT_NEAR(gap, 5 * w, 0.5f);
+}
+
+} // namespace
