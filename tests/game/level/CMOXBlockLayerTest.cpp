@@ -165,6 +165,20 @@ TEST_F(BlockLayerTest, LaterStartCheckpointCountsFromItsBeginning)
     EXPECT_EQ(layer->getBlockCheckPointIndex(), 1);
 }
 
+TEST_F(BlockLayerTest, CoinsPerBlockShareTheCheckpointsLasagnas)
+{
+    writeBlocks("Flat", 1);
+    startRun(GameModeArcade,
+             {checkpoint({30}, {{"Flat", 1, {100}}}, 50), checkpoint({630}, {{"Flat", 1, {100}}}, 300)});
+    ASSERT_TRUE(makeLayer());
+    ASSERT_EQ(layer->getCheckPoint(), 2);
+    // The second checkpoint is 600 m long; a block of 16 rows is
+    // 16 x 32 / 35 = 14.6 m of it: 300 x 14.6 / 600 lasagnas.
+    CMOXBlock* block = layer->getBlocks()[0];
+    ASSERT_FLOAT_EQ(block->getTileSize().height, 32);
+    EXPECT_EQ(layer->GetNumbrOfCoinsTobeSpawn(block), 7);
+}
+
 TEST_F(BlockLayerTest, EndlessRecyclesBlocksAndRepeatsTheLastCheckpoint)
 {
     writeBlocks("Flat", 3);
