@@ -190,6 +190,7 @@ void CMOXBlock::addPhysicsToBlock()
     for (eng::TMXLayer* layer : layers) {
         std::fill(used.begin(), used.end(), false);
         bool itemLayer = false;
+        bool tilesRead = false;
         for (int y = 0; y < height && !itemLayer; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (!solid(layer, x, y) || used[std::size_t(y * width + x)])
@@ -198,10 +199,19 @@ void CMOXBlock::addPhysicsToBlock()
                 eng::RefVector<CMOXTile> tiles;
                 if (isItemType(t)) {
                     GetPositionsForItems(layer, eng::Vec2(float(x), float(y)));
-                    layersToHide.push_back(layer);
+                    if (!tilesRead) {
+                        layersToHide.push_back(layer);
+                    } else {
+                        // Its tiles hold on to the layer and its sprites: the
+                        // layer stays in the map, out of sight.
+                        eng::log("CMOXBlock: layer '%s' of block '%s' mixes platforms with item places",
+                                 layer->getLayerName().c_str(), BlockIdentifier.c_str());
+                        layer->setVisible(false);
+                    }
                     itemLayer = true;
                     break;
                 }
+                tilesRead = true;
                 if (t == PlatformMove)
                     reorderChild(layer, 20);
                 if (t == PlatformLadder || t == PlatformTunnel) {

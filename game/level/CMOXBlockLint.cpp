@@ -101,6 +101,12 @@ void examine(CMOXBlock* block, CMOXBlockLintReport& report)
     block->setScreenWidth(float(CMOXBlock::MaxColumns) * block->getTileSize().width);
     block->addPhysicsToBlock();
 
+    for (const auto& child : block->getChildren())
+        if (auto* layer = dynamic_cast<eng::TMXLayer*>(child.get()); layer && !layer->isVisible())
+            report.problems.push_back(
+                "layer \"" + layer->getLayerName() +
+                "\" mixes platforms with item places (item places must have a layer of their own)");
+
     auto& platforms = block->getPlatforms();
     if (platforms.empty())
         report.problems.push_back("no platforms");

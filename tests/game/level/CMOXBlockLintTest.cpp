@@ -61,6 +61,8 @@ TEST_F(BlockLintTest, ReportsWhatADesignerMustFix)
         {{{"..........", "####DD####", "..........", "###BB#####"}}, "", true},
         // A door that no button opens.
         {{{"..........", "....==....", "####..####"}}, "has no button before it", true},
+        // Item places in a layer that also holds platforms.
+        {{{"..........", "..###..c..", "####..####"}}, "mixes platforms with item places", true},
         // A word the game does not know.
         {{{"..........", "..??......"}}, "unknown tile type \"lava\"", true},
     };

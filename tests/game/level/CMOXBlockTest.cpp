@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TMXLayer.h"
 #include "game/elements/CMOXLadderPlatform.h"
 #include "game/elements/CMOXMovablePlatform.h"
@@ -205,6 +206,21 @@ TEST_F(BlockTest, TwoByTwoPlacesNeedARowAboveAndAColumnBeside)
     // Either priority serves the combined query until both are used up.
     EXPECT_TRUE(CMOXBlock::IsValidPosition(block->GetSpawnPositionFor2x2ItemInGamePlayArea()));
     EXPECT_FALSE(CMOXBlock::IsValidPosition(block->GetSpawnPositionFor2x2ItemInGamePlayArea()));
+}
+
+TEST_F(BlockTest, ALayerMixingPlatformsAndPlacesKeepsItsTiles)
+{
+    eng::LogCapture log;
+    ASSERT_TRUE(build({{"..........", "..###..c..", "##########"}}));
+    EXPECT_TRUE(log.contains("mixes platforms with item places"));
+    ASSERT_NE(block->getLayer("layer1"), nullptr);
+    EXPECT_FALSE(block->getLayer("layer1")->isVisible());
+    // The tiles read before the place still have their sprites.
+    CMOXTile* tile = tileAt(3, 1);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->getElementSprite(), nullptr);
+    EXPECT_EQ(tile->getElementSprite()->getParent(), block->getLayer("layer1"));
+    EXPECT_EQ(block->getItemPlaceHolders().size(), 1u);
 }
 
 TEST_F(BlockTest, SingleItemPlacesAreTakenOnce)
