@@ -508,7 +508,55 @@ TEST_F(Motion, LadderTileAttachesWithinOneTileOfItsStart)
         for (CMOXTile* cell : cells)
             cell->setPlatform(nullptr);
     }
+
+    // Beside a ladder but out past the screen's side: pushed on outwards, so
+    // that the wrap-around takes the character.
+    CMOXLadderPlatform* ladder = CMOXLadderPlatform::create();
+    ladder->setTileElements(cells);
+    sprite->setPosition(-20, 1000);
+    body->SetTransform({-20 / PTM, 20}, 0);
+    setVelocity(-1, 0);
+    character->setCollidedElement(cells[0]);
+    character->Collided();
+    EXPECT_EQ(character->getLadderMode(), CMOXCharacter::LadderFree);
+    EXPECT_NEAR(stepForce(), -100, 0.5f);
+    for (CMOXTile* cell : cells)
+        cell->setPlatform(nullptr);
     character->setCollidedElement(nullptr);
+}
+
+// A platform that reports itself movable, standing in for the real kind.
+class MovableStandIn : public CMOXPlatform {
+public:
+    bool IsMovablePlatform() override { return true; }
+};
+
+TEST_F(Motion, StandingOnAMovablePlatformTakesItsVelocity)
+{
+    b2BodyDef def;
+    def.type = b2_kinematicBody;
+    b2Body* carrier = world.CreateBody(&def);
+    carrier->SetLinearVelocity({2, 0.5f});
+    CMOXTile* tile = CMOXTile::create(nullptr, carrier);
+    auto* platform = new MovableStandIn();
+    ASSERT_TRUE(tile && platform->init());
+    tile->setPlatform(platform);
+    character->setCollidedElement(tile);
+
+    character->state = CMOXCharacter::Walking;
+    setVelocity(0, 0);
+    character->Collided();
+    EXPECT_EQ(character->getPlatformContact(), CMOXCharacter::ContactNone);
+    EXPECT_EQ(vx(), 0);
+
+    character->state = CMOXCharacter::Standing;
+    character->Collided();
+    EXPECT_EQ(character->getPlatformContact(), CMOXCharacter::ContactMovable);
+    EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(2, 0.5f));
+
+    tile->setPlatform(nullptr);
+    character->setCollidedElement(nullptr);
+    platform->release();
 }
 
 } // namespace
