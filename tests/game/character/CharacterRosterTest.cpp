@@ -221,8 +221,11 @@ TEST_F(Roster, EachCharacterBringsItsOwnData)
     const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
     for (const Expected& e : roster()) {
         SCOPED_TRACE(e.name);
+        eng::LogCapture log;
         CMOXCharacter* c = make(e.make);
         ASSERT_NE(c, nullptr);
+        // Every picture and frame the character names is in its sheet.
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         EXPECT_EQ(c->getCharacterType(), e.type);
         EXPECT_EQ(c->getSpeed(), e.speed);
         EXPECT_EQ(c->getWeight(), e.weight);
