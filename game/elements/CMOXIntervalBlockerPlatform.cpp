@@ -7,8 +7,7 @@
 #include "game/run/CMOXNode.h"
 
 namespace {
-constexpr const char* kBlockKey = "interval.block";
-constexpr const char* kUnblockKey = "interval.unblock";
+constexpr const char* kClockKey = "interval.clock";
 } // namespace
 
 CMOXIntervalBlockerPlatform::CMOXIntervalBlockerPlatform()
@@ -153,8 +152,7 @@ void CMOXIntervalBlockerPlatform::BlockThePath()
         for (CMOXTile* tile : TileElements)
             tile->setCollisionEnabled(true);
     }
-    if (timerNode)
-        static_cast<eng::Node*>(timerNode.get())->scheduleOnce([this](float) { UnblockThePath(); }, kUnblockKey, 1.0f);
+    startPhase(1.0f);
 }
 
 void CMOXIntervalBlockerPlatform::UnblockThePath()
@@ -165,9 +163,31 @@ void CMOXIntervalBlockerPlatform::UnblockThePath()
         for (CMOXTile* tile : TileElements)
             tile->setCollisionEnabled(false);
     }
-    if (timerNode)
-        static_cast<eng::Node*>(timerNode.get())
-            ->scheduleOnce([this](float) { BlockThePath(); }, kBlockKey, 1.0f + extraOpenTime);
+    startPhase(1.0f + extraOpenTime);
+}
+
+void CMOXIntervalBlockerPlatform::startPhase(float seconds)
+{
+    phaseTime = 0;
+    phaseLength = seconds;
+    // One clock for the platform's life, so the cycle allocates nothing
+    // once it runs.
+    eng::Node* clock = timerNode.get();
+    if (clock && !clock->isScheduled(kClockKey))
+        clock->schedule([this](float dt) { tick(dt); }, kClockKey);
+}
+
+void CMOXIntervalBlockerPlatform::tick(float dt)
+{
+    phaseTime += dt;
+    if (phaseTime < phaseLength)
+        return;
+    const float over = phaseTime - phaseLength;
+    if (blocking)
+        UnblockThePath();
+    else
+        BlockThePath();
+    phaseTime = over;
 }
 
 void CMOXIntervalBlockerPlatform::EnableCollisionsForTilesAndPlatform()

@@ -40,10 +40,16 @@ protected:
 
     void prepareTimer();
     void showLights(bool visible);
+    // The phase now starting lasts this long.
+    void startPhase(float seconds);
+    // The timer node's clock: switches phases when one is over.
+    void tick(float dt);
 
     eng::RefPtr<CMOXNode> timerNode;
     eng::RefVector<eng::Sprite> lights;
     float extraOpenTime = 0;
     int tileCount = 0;
     bool blocking = false;
+    float phaseTime = 0;
+    float phaseLength = 1.0f;
 };
