@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""The mungo program in a real window on a virtual X display (Xvfb).
+
+For the engine showcase and for an Arcade run: the program starts and opens
+its window, stays up, draws (F12, sent with xdotool, saves a screenshot that
+must be a full frame with a picture on it, not a blank), and quits cleanly on
+SIGTERM within a few seconds, with exit code 0 (so a sanitized build also
+reports no leaks at exit).
+
+    window_smoke.py MUNGO_PROGRAM ASSET_DIR
+
+Exit code 77 (a skip for ctest) when xvfb-run or the asset tree is missing.
+Without xdotool the screenshot is left out and the rest is still checked.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SKIP = 77
+WIDTH, HEIGHT = 600, 800
+CASES = [
+    ("showcase", []),
+    ("arcade run", ["--start", "arcade", "--seed", "3"]),
+]
+START_SECONDS = 8  # until the window exists (a sanitized build starts slowly)
+UP_SECONDS = 1.5  # the program must still be running after its window appeared
+SHOT_SECONDS = 5
+QUIT_SECONDS = 5
+
+
+def poll(condition, seconds, step=0.05):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+def window_of(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True, check=False)
+    ids = found.stdout.split()
+    return ids[0] if ids else None
+
+
+def complete_png(path):
+    """True once the file is there and written up to its end chunk."""
+    try:
+        return path.read_bytes()[-8:-4] == b"IEND"
+    except OSError:
+        return False
+
+
+def picture_problem(path):
+    """None when the screenshot is a full frame with a picture on it."""
+    data = path.read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return "not a PNG file"
+    width = int.from_bytes(data[16:20], "big")
+    height = int.from_bytes(data[20:24], "big")
+    if (width, height) != (WIDTH, HEIGHT):
+        return f"{width} x {height} pixels, not the {WIDTH} x {HEIGHT} frame"
+    try:
+        from PIL import Image
+    except ImportError:
+        return None
+    with Image.open(path) as image:
+        colours = image.convert("RGB").getcolors(maxcolors=WIDTH * HEIGHT)
+    colours.sort(reverse=True)
+    if len(colours) < 16:
+        return f"only {len(colours)} colours: nothing was drawn"
+    if colours[0][0] > 0.97 * WIDTH * HEIGHT:
+        return "one colour covers the whole frame: nothing was drawn"
+    return None
+
+
+def run_case(name, extra, program, assets, suppressions):
+    work = Path(tempfile.mkdtemp(prefix="mungo-window-"))
+    shots = work / "shots"
+    env = dict(os.environ)
+    # Xvfb has no GPU: SDL's software renderer draws into the X window. (Mesa's
+    # software GL driver would also work, but it is unloaded at exit with
+    # allocations a leak checker cannot attribute.)
+    env.update(SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+    if suppressions.is_file():
+        env.setdefault("LSAN_OPTIONS", f"suppressions={suppressions}")
+    cmd = [program, "--assets", assets, "--profile", str(work / "profile"), "--shots", str(shots),
+           "--size", f"{WIDTH}x{HEIGHT}", *extra]
+    out = open(work / "stdout.txt", "w+b")
+    err = open(work / "stderr.txt", "w+b")
+    problems = []
+    proc = subprocess.Popen(cmd, stdout=out, stderr=err, env=env)
+    try:
+        have_xdotool = shutil.which("xdotool") is not None
+        if have_xdotool:
+            window = poll(lambda: proc.poll() is None and window_of(proc.pid), START_SECONDS)
+            if not window and proc.poll() is None:
+                problems.append(f"no window appeared within {START_SECONDS} s")
+        else:
+            window = None
+            time.sleep(2)
+        time.sleep(UP_SECONDS)
+        if proc.poll() is not None:
+            problems.append(f"the program ended by itself with code {proc.returncode}")
+        elif window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False, capture_output=True)
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(WIDTH // 2), str(HEIGHT // 2)],
+                           check=False, capture_output=True)
+            subprocess.run(["xdotool", "key", "F12"], check=False, capture_output=True)
+            shot = shots / "screenshot-1.png"
+            written = poll(lambda: complete_png(shot), SHOT_SECONDS)
+            if not written:
+                problems.append(f"F12 wrote no screenshot within {SHOT_SECONDS} s")
+            elif problem := picture_problem(shot):
+                problems.append(f"the screenshot: {problem}")
+        if proc.poll() is None:
+            started = time.monotonic()
+            proc.send_signal(signal.SIGTERM)
+            try:
+                code = proc.wait(QUIT_SECONDS)
+                if code != 0:
+                    problems.append(f"exit code {code} after SIGTERM")
+                else:
+                    print(f"{name}: quit {time.monotonic() - started:.2f} s after SIGTERM")
+            except subprocess.TimeoutExpired:
+                problems.append(f"still running {QUIT_SECONDS} s after SIGTERM")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        out.close()
+        err.close()
+    if problems:
+        print(f"{name}: FAILED: " + "; ".join(problems))
+        tail = (work / "stderr.txt").read_text(errors="replace").splitlines()[-30:]
+        print("\n".join("  | " + line for line in tail))
+    else:
+        print(f"{name}: ok")
+        shutil.rmtree(work, ignore_errors=True)
+    return not problems
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.strip())
+        return 2
+    program, assets = argv[1], argv[2]
+    if not Path(program).is_file():
+        print(f"no program at {program}")
+        return 1
+    if not Path(assets, "Common").is_dir():
+        print(f"skipped: no asset tree at {assets} (build the assets target)")
+        return SKIP
+    if os.environ.get("MUNGO_WINDOW_SMOKE_INSIDE") != "1":
+        xvfb_run = shutil.which("xvfb-run")
+        if not xvfb_run or not shutil.which("Xvfb"):
+            print("skipped: xvfb-run is not installed")
+            return SKIP
+        env = dict(os.environ, MUNGO_WINDOW_SMOKE_INSIDE="1")
+        return subprocess.run([xvfb_run, "-a", "-s", "-screen 0 1024x1024x24", sys.executable, __file__, *argv[1:]],
+                              env=env, check=False).returncode
+    if not shutil.which("xdotool"):
+        print("note: xdotool is not installed, so no screenshot is taken")
+    suppressions = Path(__file__).resolve().parents[2] / "lsan.supp"
+    results = [run_case(name, extra, program, assets, suppressions) for name, extra in CASES]
+    return 0 if all(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
