@@ -14,7 +14,6 @@
 namespace {
 
 // Where the level blocks live below the resource set.
-constexpr const char* kBlockDirectory = "TmxFiles/";
 // How many drawn files may fail to load before a block is given up.
 constexpr int kMaxUnreadableDraws = 20;
 // How often a file known to be unreadable is drawn again before the draw
@@ -151,7 +150,7 @@ void CMOXBlockLayer::InitializeCurrentCheckPoint()
         BlockInfoDictionary = checkpoints[std::size_t(checkPoint - 1)].asValueMap();
     else
         BlockInfoDictionary.clear();
-    blockDirectory = kBlockDirectory;
+    blockDirectory = CMOXGameManager::getBlockDirectoryPath();
 
     blockCheckPointCount = int(blockCheckPointsOf(BlockInfoDictionary).size());
     checkpointStart = checkPoint <= 1 ? 0 : lastBlockCheckPointOf(checkPoint - 1);

@@ -320,6 +320,12 @@ eng::ValueMap CMOXGameManager::GetDictionaryForFilename(const char* name)
     return eng::FileUtils::getInstance().getValueMapFromFile(name);
 }
 
+const std::string& CMOXGameManager::getBlockDirectoryPath()
+{
+    static const std::string path = "TmxFiles/";
+    return path;
+}
+
 bool CMOXGameManager::FetchGameInfo()
 {
     gameInfo = GetDictionaryForFilename(gameMode == GameModeEndless ? "GameModes/Endless/endless.plist"

@@ -82,6 +82,8 @@ public:
     // The mode's dictionary ("GameModes/Endless/endless.plist" or the Arcade one).
     bool FetchGameInfo();
     static eng::ValueMap GetDictionaryForFilename(const char* name);
+    // Where the level blocks are, below the resource directories.
+    static const std::string& getBlockDirectoryPath();
     void CreateHUDLayer();
     void DestroyHUDLayer();
 
