@@ -11,6 +11,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
 #include "tests/support/Harness.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -436,6 +438,51 @@ TEST_F(Manifest, TheFontsCoverTheScriptsOfTheLanguages)
         EXPECT_EQ(path.rfind(fontDir.string(), 0), 0u) << path;
     text.setFallbackFonts(fallbacks);
     text.purgeCache();
+}
+
+// A run as the game starts it on a device of each resource set, with each
+// character: the launch chooses the search paths, the run loads its sheets,
+// character, level blocks and sounds, and nothing it asks for is missing.
+TEST(ManifestRun, ARunOfEveryCharacterInEverySetLogsNoMissingAsset)
+{
+    if (assetDir().empty() || !fs::is_directory(assetDir() / "Common"))
+        GTEST_SKIP() << "no generated asset tree (build the assets target)";
+    struct Device {
+        int densityDpi;
+        const char* set;
+    };
+    const Device devices[] = {{320, "xhdpi"}, {240, "hdpi"}, {160, "mdpi"}};
+    AppDelegate app;
+    for (const Device& device : devices) {
+        for (int character = 0; character < int(std::size(kCharacters)); ++character) {
+            for (EGameModes mode : {GameModeArcade, GameModeEndless}) {
+                // Endless once per set: the character makes no difference to the level.
+                if (mode == GameModeEndless && character > 0)
+                    continue;
+                SCOPED_TRACE(std::string(device.set) + ", " + kCharacters[character].sheet +
+                             (mode == GameModeEndless ? ", Endless" : ", Arcade"));
+                LogCapture log;
+                {
+                    test::Harness h({.app = &app, .densityDpi = device.densityDpi});
+                    ASSERT_TRUE(h.launched());
+                    ASSERT_FALSE(FileUtils::getInstance().getSearchPaths().empty());
+                    EXPECT_EQ(FileUtils::getInstance().getSearchPaths().front(), device.set);
+                    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+                    manager->setGameMode(mode);
+                    manager->setArcadeTheme(ThemePirate);
+                    manager->setCheckPointType(static_cast<ECheckPointType>(1));
+                    manager->setCharacterType(static_cast<ECharacterType>(character));
+                    manager->loadGame();
+                    EXPECT_NE(manager->getGameLayer(), nullptr);
+                    h.stepSeconds(2);
+                }
+                CMOXGameManager::purgeSharedGameManager();
+                SpriteFrameCache::getInstance().removeSpriteFrames();
+                TextureCache::getInstance().removeAllTextures();
+                EXPECT_EQ(assetProblems(log), std::vector<std::string>());
+            }
+        }
+    }
 }
 
 // --- Names in the game's sources -----------------------------------------------
