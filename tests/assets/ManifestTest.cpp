@@ -16,6 +16,8 @@
 #include "game/progression/CMOXGameManager.h"
 #include "tests/support/Harness.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -519,7 +521,8 @@ std::vector<SourceName> literalNames(const std::string& text, const std::string&
             ++i;
             continue;
         }
-        if (c == '\'') {
+        // A quote right after a digit separates digits (10'000).
+        if (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(text[i - 1])))) {
             for (++i; i < text.size() && text[i] != '\''; ++i)
                 i += text[i] == '\\';
             lastToken = '\'';
@@ -528,10 +531,22 @@ std::vector<SourceName> literalNames(const std::string& text, const std::string&
         if (c == '"') {
             std::string literal;
             const int at = line;
-            for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i) {
-                if (text[i] == '\\' && i + 1 < text.size())
-                    ++i;
-                literal += text[i];
+            if (i > 0 && text[i - 1] == 'R') {
+                // A raw string: R"delimiter( ... )delimiter", taken as it stands.
+                const std::size_t open = text.find('(', i);
+                const std::string close = ")" + text.substr(i + 1, open - i - 1) + "\"";
+                const std::size_t end = open == std::string::npos ? open : text.find(close, open);
+                if (end == std::string::npos)
+                    break;
+                literal = text.substr(open + 1, end - open - 1);
+                line += int(std::count(literal.begin(), literal.end(), '\n'));
+                i = end + close.size() - 1;
+            } else {
+                for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i) {
+                    if (text[i] == '\\' && i + 1 < text.size())
+                        ++i;
+                    literal += text[i];
+                }
             }
             const bool piece = lastToken == '+';
             lastToken = '"';
@@ -557,13 +572,16 @@ TEST(ManifestScanner, FindsWholeNamesAndSkipsPiecesFormatsAndComments)
                                "auto c = \"fire_0%d.png\";\n"
                                "auto d = '\"'; auto e = \"Audio/Audio.plist\";\n"
                                "auto f = \"escaped \\\" quote.png\";\n"
-                               "auto g = \".png\";\n";
+                               "auto g = \".png\";\n"
+                               "int n = 10'000; auto h = \"after/separator.png\";\n"
+                               "auto r = R\"x(raw \"inner.png\" text.plist)x\"; auto i = \"next.png\";\n";
     const std::vector<SourceName> found = literalNames(source, "f.cpp", {".png", ".plist"});
     std::vector<std::string> names;
     for (const SourceName& n : found)
         names.push_back(n.name + "@" + n.where);
     EXPECT_EQ(names, (std::vector<std::string>{"objects/a.png@f.cpp:2", "Audio/Audio.plist@f.cpp:5",
-                                               "escaped \" quote.png@f.cpp:6"}));
+                                               "escaped \" quote.png@f.cpp:6", "after/separator.png@f.cpp:8",
+                                               "raw \"inner.png\" text.plist@f.cpp:9", "next.png@f.cpp:9"}));
 }
 
 TEST_F(Manifest, EveryPictureAndListNamedInTheGameCodeIsThere)
