@@ -124,9 +124,17 @@ void CMOXDisAppearPlatform::disappearTimerFired(float)
 
 void CMOXDisAppearPlatform::MakeAllTilesDisappear()
 {
+    vanished = true;
     for (eng::Sprite* picture : TileImages)
         picture->setVisible(false);
     setCollisionEnabled(false);
+}
+
+void CMOXDisAppearPlatform::EnableCollisionsForTilesAndPlatform()
+{
+    CMOXPlatform::EnableCollisionsForTilesAndPlatform();
+    if (vanished)
+        setCollisionEnabled(false);
 }
 
 void CMOXDisAppearPlatform::destroyElement()

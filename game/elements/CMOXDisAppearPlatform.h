@@ -20,6 +20,8 @@ public:
     void MakeAllTilesDisappear();
 
     void SetupPlatform() override;
+    // Back from an off-screen move, a platform that has vanished stays passable.
+    void EnableCollisionsForTilesAndPlatform() override;
     bool Collided() override;
     void destroyElement() override;
     void MoveObstacleOffScreen(bool animated) override;
@@ -36,6 +38,7 @@ protected:
     void disappearTimerFired(float dt);
 
     bool MakeTilesDisappear = false;
+    bool vanished = false;
     eng::RefVector<eng::Sprite> TileImages;
     eng::RefVector<eng::Sprite> stayingImages;
     // Wobbling containers of the overlays, removed with the platform.

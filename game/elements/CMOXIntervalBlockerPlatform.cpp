@@ -193,7 +193,10 @@ void CMOXIntervalBlockerPlatform::tick(float dt)
 void CMOXIntervalBlockerPlatform::EnableCollisionsForTilesAndPlatform()
 {
     CMOXPlatform::EnableCollisionsForTilesAndPlatform();
-    showLights(true);
+    showLights(blocking);
+    if (!blocking)
+        for (CMOXTile* tile : TileElements)
+            tile->setCollisionEnabled(false);
 }
 
 void CMOXIntervalBlockerPlatform::DisableCollicionsForTilesAndPlatforms()

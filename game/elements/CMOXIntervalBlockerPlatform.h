@@ -23,6 +23,7 @@ public:
     void UnblockThePath();
 
     void SetupPlatform() override;
+    // Back from an off-screen move the barrier shows the phase it is in.
     void EnableCollisionsForTilesAndPlatform() override;
     void DisableCollicionsForTilesAndPlatforms() override;
     void destroyElement() override;

@@ -81,10 +81,19 @@ TEST(DisappearPlatform, TouchedTwiceVanishesOnceHalfASecondAfterTheFirstTouch)
     for (eng::Sprite* picture : p->getTileImages())
         EXPECT_FALSE(picture->isVisible());
 
-    // The second touch scheduled nothing: collisions given back stay on.
+    // The second touch scheduled nothing: collisions given back stay on
+    // past 0.5 s after it.
     p->EnableCollission();
-    w.seconds(0.5f);
+    w.seconds(0.35f);
     EXPECT_TRUE(allTilesSolid(p));
+
+    // Once gone, sent off the screen and back, it stays gone.
+    p->MakeAllTilesDisappear();
+    p->MoveObstacleOffScreen(false);
+    p->MoveObstacleInsideScreen(false);
+    w.seconds(1.0f);
+    EXPECT_FALSE(p->getBusyWithAction());
+    EXPECT_TRUE(noTileSolid(p));
 }
 
 TEST(DisappearPlatform, BoundEndsKeepTheirBasePictures)
@@ -194,12 +203,18 @@ TEST(IntervalBlocker, LightsFollowTheCycleAndTheOffScreenMoves)
     EXPECT_EQ(p->getLights()[0]->getZOrder(), 40);
     // The outer post on the left, one and a half tiles left of the first cell.
     EXPECT_FLOAT_EQ(p->getLights()[2]->getPositionX(), 3 * kTile - 1.5f * kTile);
-    w.seconds(1.05f);
-    EXPECT_FALSE(p->getLights()[0]->isVisible());
     p->DisableCollicionsForTilesAndPlatforms();
     EXPECT_FALSE(p->getLights()[5]->isVisible());
+    EXPECT_TRUE(noTileSolid(p));
+    // Away while the barrier opens: it comes back open, lights off.
+    w.seconds(1.05f);
+    EXPECT_FALSE(p->isBlocking());
     p->EnableCollisionsForTilesAndPlatform();
+    EXPECT_FALSE(p->getLights()[0]->isVisible());
+    EXPECT_TRUE(noTileSolid(p));
+    w.seconds(1.0f); // closed again
     EXPECT_TRUE(p->getLights()[5]->isVisible());
+    EXPECT_TRUE(allTilesSolid(p));
 }
 
 // --- Movable -----------------------------------------------------------------------------------
