@@ -1,9 +1,11 @@
 // Platforms as the block reader builds them from a map.
+#include "game/elements/CMOXConveyerBeltPlatform.h"
 #include "game/elements/CMOXMovablePlatform.h"
 #include "game/level/CMOXBlock.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "tests/game/level/LevelTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,86 @@ TEST_F(BlockPlatforms, ARowPairIsExtendedPastTheEdgeAndMovesItsGapAcross)
     const float gap =
         parent->getTileElements().front()->getPosition().x - child->getTileElements().back()->getPosition().x;
     EXPECT_NEAR(gap, 5 * w, 0.5f);
+}
+
+TEST_F(BlockPlatforms, EveryPlatformSlidesOffTheScreenAndBack)
+{
+    ASSERT_NE(build({{
+                  "..........",
+                  "#####.....",
+                  "..........",
+                  "....>>>>..",
+                  "..........",
+                  ".EEE......",
+                  "..........",
+                  "......MMM.",
+                  "..........",
+              }}),
+              nullptr);
+    const float screen = block->getScreenWidth();
+    struct Seen {
+        CMOXPlatform* platform;
+        std::vector<eng::Vec2> pictures;
+    };
+    // The pictures that show a platform: its tiles', or its belt's, or its container.
+    auto pictures = [](CMOXPlatform* p) {
+        std::vector<eng::Node*> out;
+        if (p->IsConveyerBeltPlatform())
+            for (eng::Sprite* s : static_cast<CMOXConveyerBeltPlatform*>(p)->getArrayOfImages())
+                out.push_back(s);
+        else if (p->IsMovablePlatform())
+            out.push_back(p->getElementSprite());
+        for (CMOXTile* t : p->getTileElements())
+            if (t->getElementSprite())
+                out.push_back(t->getElementSprite());
+        return out;
+    };
+    std::vector<Seen> before;
+    for (CMOXPlatform* p : block->getPlatforms()) {
+        Seen seen{p, {}};
+        for (eng::Node* n : pictures(p))
+            seen.pictures.push_back(n->getPosition());
+        before.push_back(seen);
+    }
+    ASSERT_EQ(before.size(), 4u);
+
+    block->MoveAllPlatformsOffTheScreen(true);
+    env.harness.stepSeconds(screen / 500 + 0.1f);
+    for (CMOXPlatform* p : block->getPlatforms()) {
+        SCOPED_TRACE(p->getElementType());
+        EXPECT_TRUE(p->getBusyWithAction());
+        for (CMOXTile* t : p->getTileElements())
+            EXPECT_FALSE(t->getCollisionEnabled());
+        // Every picture is past one edge of the screen or the other.
+        for (eng::Node* n : pictures(p)) {
+            float left = n->getBoundingBox().getMinX(), right = n->getBoundingBox().getMaxX();
+            for (eng::Node* child : n->getChildren()) { // a container's pictures
+                left = std::min(left, n->getPositionX() + child->getBoundingBox().getMinX());
+                right = std::max(right, n->getPositionX() + child->getBoundingBox().getMaxX());
+            }
+            EXPECT_TRUE(right <= 0.5f || left >= screen - 0.5f) << "picture from " << left << " to " << right;
+        }
+    }
+
+    block->MoveAllPlatformsIndideScreen(true);
+    env.harness.stepSeconds(screen / 500 + 0.1f);
+    for (const Seen& seen : before) {
+        SCOPED_TRACE(seen.platform->getElementType());
+        EXPECT_FALSE(seen.platform->getBusyWithAction());
+        const std::vector<eng::Node*> now = pictures(seen.platform);
+        ASSERT_EQ(now.size(), seen.pictures.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NEAR(now[i]->getPositionX(), seen.pictures[i].x, 0.01f);
+            EXPECT_NEAR(now[i]->getPositionY(), seen.pictures[i].y, 0.01f);
+        }
+    }
+    // Collisions are back (the barrier's follow its cycle).
+    for (CMOXPlatform* p : block->getPlatforms()) {
+        if (p->IsIntervalBlockerPlatform())
+            continue;
+        for (CMOXTile* t : p->getTileElements())
+            EXPECT_TRUE(t->getCollisionEnabled());
+    }
 }
 
 } // namespace
