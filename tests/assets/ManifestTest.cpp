@@ -284,6 +284,19 @@ TEST_F(Manifest, ThePicturesOfARunAreThere)
         add(numbered("characters/cape_animation/superman_cape", n, ".png"), From::File);
     for (int n = 1; n <= 2; ++n)
         add("characters/jetpack_fire/jetpack_fire_" + std::to_string(n) + ".png", From::File);
+    // Collectables and boosters, with the frames of their idle animations.
+    add("objects/in_game_items/cookie_crumb_animation/cookie_crumb0001.png", From::File);
+    for (const char* name : {"g_coin.png", "Gold-coin-154x154.png", "lasagna.png", "jack_hammer.png"})
+        add(name, From::Frame);
+    struct Animation {
+        const char* prefix;
+        int digits, frames;
+    };
+    for (const Animation& a : {Animation{"toy_car_", 2, 4}, Animation{"dollar", 4, 4}, Animation{"ducky_", 2, 2},
+                               Animation{"ice_cube_", 2, 3}, Animation{"logo", 4, 5}, Animation{"anchor_", 2, 4},
+                               Animation{"thunderbolt_", 2, 2}})
+        for (int n = 1; n <= a.frames; ++n)
+            add(numbered(a.prefix, n, ".png", a.digits), From::Frame);
 
     for (const char* set : kSets) {
         SCOPED_TRACE(set);
@@ -360,6 +373,42 @@ TEST_F(Manifest, TheDataFilesReadAsPropertyLists)
             EXPECT_TRUE(filled) << file;
         }
         EXPECT_EQ(assetProblems(log), std::vector<std::string>());
+    }
+}
+
+TEST_F(Manifest, EveryMealOfTheDailyChallengeHasItsPicture)
+{
+    // The meals a run spawns and the ones the daily-challenge screen shows;
+    // each is a frame "<name>.png" of the food sheet and a word of the
+    // game manager's meal table.
+    for (const char* set : kSets) {
+        SCOPED_TRACE(set);
+        useSet(set);
+        FileUtils& files = FileUtils::getInstance();
+        std::set<std::string> meals;
+        const ValueMap spawning = files.getValueMapFromFile("DailyChallengeSpawning.plist");
+        for (const Value& day : valueFor(spawning, "Meals").asValueVector())
+            for (const Value& meal : day.asValueVector())
+                meals.insert(meal.asString());
+        const ValueMap challenge = files.getValueMapFromFile("DailyChallenge.plist");
+        const ValueMap& screen = valueFor(challenge, "Meals").asValueMap();
+        for (int day = 1; day <= 7; ++day) {
+            const ValueMap& items = valueFor(screen, "Meal" + std::to_string(day)).asValueMap();
+            EXPECT_EQ(items.size(), 4u) << "Meal" << day;
+            for (const auto& [key, meal] : items)
+                meals.insert(meal.asString());
+        }
+        EXPECT_FALSE(meals.empty());
+        CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+        ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("objects/food/foodSprites.plist"));
+        std::vector<std::string> problems;
+        for (const std::string& meal : meals) {
+            if (!isFrame(meal + ".png"))
+                problems.push_back(meal + ".png: no frame");
+            if (manager->GetFoodItemEnumFromString(meal) < 0)
+                problems.push_back(meal + ": not a meal of the game");
+        }
+        EXPECT_TRUE(problems.empty()) << joined(problems);
     }
 }
 
