@@ -249,6 +249,57 @@ TEST_F(Manifest, EveryCharacterHasItsSheetAndEveryFrame)
     }
 }
 
+TEST_F(Manifest, EveryBackgroundThemeHasItsSheetPictureAndPieces)
+{
+    struct Theme {
+        const char* sheet;
+        const char* background; // a picture file
+        std::vector<const char*> pieces;
+    };
+    const Theme themes[] = {
+        {"backgrounds/pirate/pirateBackground.plist",
+         "backgrounds/pirate/pirate_bg.jpg",
+         {"Wall-1.png", "Wall-2.png", "Wall-3.png", "Wall-4.png", "Tree-1.png", "ship-wing.png", "1Desert_bg.png"}},
+        {"backgrounds/stone_age/stone_age.plist",
+         "backgrounds/stone_age/stone_age_bg.jpg",
+         {"Wall-1.png", "Wall-2.png", "Wall-3.png", "Wall-4.png", "Tree-1.png", "Tree-2.png", "1Desert_bg.png"}},
+        {"backgrounds/egyptian/EgyptianDesert.plist",
+         "backgrounds/egyptian/Egyptian_Desert_bg.jpg",
+         {"Wall-1.png", "Wall-2.png", "Wall-3.png", "Wall-4.png", "Tree-1.png", "Desert_bg.png"}},
+        {"backgrounds/food_factory/food_factory.plist",
+         "backgrounds/food_factory/food_factory_bg.jpg",
+         {"wall_1.png", "wall_2.png", "wall_3.png"}},
+        {"backgrounds/futuristic_city/futuristic_city.plist",
+         "backgrounds/futuristic_city/futuristic_city_bg.jpg",
+         {"wall_1.png", "wall_2.png", "wall_3.png", "building_bg.png"}},
+        {"backgrounds/normal/endless_background.plist",
+         "backgrounds/normal/endless_bg.jpg",
+         {"clouds_1.png", "clouds_2.png", "clouds_3.png", "air_balloons.png"}},
+    };
+    SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+    for (const char* set : kSets) {
+        SCOPED_TRACE(set);
+        useSet(set);
+        loadRunSheets();
+        LogCapture log;
+        // The banner of a reached checkpoint.
+        EXPECT_TRUE(isPictureFile("checkpoint/check_point.png"));
+        for (const Theme& theme : themes) {
+            SCOPED_TRACE(theme.sheet);
+            // A run holds one theme's sheet at a time.
+            EXPECT_TRUE(cache.addSpriteFramesWithFile(theme.sheet));
+            EXPECT_TRUE(isPictureFile(theme.background)) << theme.background;
+            std::vector<std::string> missing;
+            for (const char* piece : theme.pieces)
+                if (!isFrame(piece))
+                    missing.push_back(piece);
+            EXPECT_TRUE(missing.empty()) << "frames missing:" << joined(missing);
+            cache.removeSpriteFramesFromFile(theme.sheet);
+        }
+        EXPECT_EQ(assetProblems(log), std::vector<std::string>());
+    }
+}
+
 TEST_F(Manifest, ThePicturesOfARunAreThere)
 {
     // How the code takes a picture: from a loaded sheet only, from a file
