@@ -5,7 +5,8 @@ For the engine showcase and for an Arcade run: the program starts and opens
 its window, stays up, draws (F12, sent with xdotool, saves a screenshot that
 must be a full frame with a picture on it, not a blank), and quits cleanly on
 SIGTERM within a few seconds, with exit code 0 (so a sanitized build also
-reports no leaks at exit).
+reports no leaks at exit); a run leaves its profile store written and
+readable.
 
     window_smoke.py MUNGO_PROGRAM ASSET_DIR
 
@@ -20,12 +21,14 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+from xml.etree import ElementTree
 
 SKIP = 77
 WIDTH, HEIGHT = 600, 800
+# name, extra options, whether the profile store must be written on quitting
 CASES = [
-    ("showcase", []),
-    ("arcade run", ["--start", "arcade", "--seed", "3"]),
+    ("showcase", [], False),
+    ("arcade run", ["--start", "arcade", "--seed", "3"], True),
 ]
 START_SECONDS = 8  # until the window exists (a sanitized build starts slowly)
 UP_SECONDS = 1.5  # the program must still be running after its window appeared
@@ -81,7 +84,19 @@ def picture_problem(path):
     return None
 
 
-def run_case(name, extra, program, assets, suppressions):
+def profile_problem(profile):
+    """None when the profile store is there and is well-formed XML."""
+    store = profile / "UserDefault.xml"
+    if not store.is_file():
+        return "no profile store was written"
+    try:
+        ElementTree.parse(store)
+    except ElementTree.ParseError as error:
+        return f"the profile store is not well-formed: {error}"
+    return None
+
+
+def run_case(name, extra, wants_profile, program, assets, suppressions):
     work = Path(tempfile.mkdtemp(prefix="mungo-window-"))
     shots = work / "shots"
     env = dict(os.environ)
@@ -127,6 +142,8 @@ def run_case(name, extra, program, assets, suppressions):
                 code = proc.wait(QUIT_SECONDS)
                 if code != 0:
                     problems.append(f"exit code {code} after SIGTERM")
+                elif wants_profile and (problem := profile_problem(work / "profile")):
+                    problems.append(problem)
                 else:
                     print(f"{name}: quit {time.monotonic() - started:.2f} s after SIGTERM")
             except subprocess.TimeoutExpired:
@@ -169,7 +186,7 @@ def main(argv):
     if not shutil.which("xdotool"):
         print("note: xdotool is not installed, so no screenshot is taken")
     suppressions = Path(__file__).resolve().parents[2] / "lsan.supp"
-    results = [run_case(name, extra, program, assets, suppressions) for name, extra in CASES]
+    results = [run_case(*case, program, assets, suppressions) for case in CASES]
     return 0 if all(results) else 1
 
 
