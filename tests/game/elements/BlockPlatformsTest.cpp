@@ -171,4 +171,25 @@ TEST_F(BlockPlatforms, EveryPlatformSlidesOffTheScreenAndBack)
     }
 }
 
+TEST_F(BlockPlatforms, DestroyedTilesLeaveTheirPicturesHiddenInTheMap)
+{
+    ASSERT_NE(build({{
+                  "..........",
+                  "..####....",
+                  "..........",
+              }}),
+              nullptr);
+    CMOXTile* tile = block->getPlatforms()[0]->getTileElements()[1];
+    eng::RefPtr<eng::Sprite> picture = tile->getElementSprite();
+    eng::Node* layer = picture->getParent();
+    ASSERT_EQ(layer, tile->getParentLayer());
+    tile->destroyElement();
+    tile->destroyElement(); // once only
+    EXPECT_EQ(tile->getElementBody(), nullptr);
+    EXPECT_EQ(tile->getElementSprite(), nullptr);
+    EXPECT_EQ(picture->getParent(), layer);
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_FALSE(tile->WillCollide());
+}
+
 } // namespace
