@@ -2,9 +2,10 @@
 // way a device looks it up: for each resource set the search paths are the
 // set's directory, the English language directory and "Common". Sheets are
 // loaded into the sprite-frame cache and their frames found by name; a load
-// that logs a missing or unreadable file fails. A last check reads the game's
-// sources for picture and list names, so a name added to the code later is
-// caught as soon as the tree lacks it.
+// that logs a missing or unreadable file fails. Runs of every character, started
+// the way the game starts them, must log no missing asset either. A last check
+// reads the game's sources for picture and list names, so a name added to the
+// code later is caught as soon as the tree lacks it.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
