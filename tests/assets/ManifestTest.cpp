@@ -13,6 +13,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
 #include "tests/support/Harness.h"
@@ -461,6 +462,29 @@ TEST_F(Manifest, EveryMealOfTheDailyChallengeHasItsPicture)
                 problems.push_back(meal + ": not a meal of the game");
         }
         EXPECT_TRUE(problems.empty()) << joined(problems);
+    }
+}
+
+TEST_F(Manifest, EveryLanguageDirectoryHoldsItsOwnMissionTexts)
+{
+    // The language directory comes before "Common" in the search paths, so a
+    // language without its own file would silently show another's texts.
+    std::set<std::string> dirs;
+    for (int code = 0; code <= 17; ++code)
+        dirs.insert(CMOXGameUtils::LanguageDirectoryFor(code));
+    EXPECT_EQ(dirs.size(), 15u);
+    FileUtils& files = FileUtils::getInstance();
+    for (const std::string& dir : dirs) {
+        SCOPED_TRACE(dir);
+        files.setSearchPaths({"xhdpi", dir, "Common"});
+        files.purgeCachedEntries();
+        LogCapture log;
+        const std::string path = files.fullPathForFilename("MissionsData.plist");
+        const fs::path expected = fs::absolute(assetDir() / dir / "MissionsData.plist").lexically_normal();
+        EXPECT_EQ(path, expected.string());
+        std::optional<Value> missions = files.getValueFromFile("MissionsData.plist");
+        EXPECT_TRUE(missions && (missions->isMap() || missions->isVector()));
+        EXPECT_EQ(assetProblems(log), std::vector<std::string>());
     }
 }
 
