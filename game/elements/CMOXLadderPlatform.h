@@ -29,7 +29,7 @@ protected:
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
     bool passThroughAllowed = false;
-    // Kept for the ladder's look; not used by the behaviour.
+    // Spare picture references of the ladder's ends; nothing draws them.
     eng::Sprite* startSprite = nullptr;
     eng::Sprite* endSprite = nullptr;
 };
