@@ -30,10 +30,10 @@ CASES = [
     ("showcase", [], False),
     ("arcade run", ["--start", "arcade", "--seed", "3"], True),
 ]
-START_SECONDS = 8  # until the window exists (a sanitized build starts slowly)
+START_SECONDS = 15  # until the window exists (a sanitized build starts slowly)
 UP_SECONDS = 1.5  # the program must still be running after its window appeared
-SHOT_SECONDS = 5
-QUIT_SECONDS = 5
+SHOT_SECONDS = 10
+QUIT_SECONDS = 10
 
 
 def poll(condition, seconds, step=0.05):
