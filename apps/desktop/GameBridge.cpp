@@ -44,7 +44,8 @@ public:
 GameHooks GameBridge::hooks()
 {
     GameHooks h;
-    h.startRun = [](const StartRequest& s, int character) {
+    h.startRun = [this](const StartRequest& s, int character) {
+        m_start = s;
         CMOXGameManager* m = CMOXGameManager::sharedGameManager();
         m->setGameMode(s.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
         m->setArcadeTheme(static_cast<EArcadeThemes>(s.stage - 1));
@@ -118,8 +119,9 @@ RunReport GameBridge::report() const
     RunReport rep;
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     rep.mode = m->getGameMode() == GameModeArcade ? "arcade" : "endless";
-    rep.stage = static_cast<int>(m->getArcadeTheme()) + 1;
-    rep.checkpoint = m->getCheckPointType();
+    // The run's start; the manager's checkpoint moves on as the run passes them.
+    rep.stage = m_start.stage;
+    rep.checkpoint = m->getGameMode() == GameModeArcade ? m_start.checkpoint : 1;
     rep.character = static_cast<int>(m->getCharacterType());
     if (CMOXGameLayer* r = run()) {
         rep.distance = r->getDistance();

@@ -25,6 +25,7 @@ public:
 
 private:
     int m_lastSide = 1;
+    StartRequest m_start;
 };
 
 } // namespace desktop
