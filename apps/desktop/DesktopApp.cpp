@@ -172,9 +172,10 @@ bool DesktopApp::screenshot(const std::string& name)
     std::error_code ec;
     fs::create_directories(m_options.shotsDir, ec);
     std::string path = (fs::path(m_options.shotsDir) / (name + ".png")).string();
-    // The last frame drawn is in the renderer; draw the current state once more
-    // without advancing time so the picture matches what is on screen now.
-    eng::Director::getInstance()->mainLoop(0);
+    // The last frame drawn is in the renderer; only before the first frame is
+    // one drawn (without advancing time) so that there is a picture at all.
+    if (m_frames == 0)
+        eng::Director::getInstance()->mainLoop(0);
     bool ok = m_renderer->saveScreenshot(path);
     if (ok)
         std::printf("shot %s\n", path.c_str());
