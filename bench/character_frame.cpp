@@ -7,6 +7,7 @@
 //
 //   build/<dir>/bench/character_frame [--benchmark_min_time=5]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
+#include "bench/AllocationCounter.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -24,46 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-[[gnu::noinline]] void* allocate(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void deallocate(void* p) noexcept
-{
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    deallocate(p);
-}
-void operator delete[](void* p) noexcept
-{
-    deallocate(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    deallocate(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    deallocate(p);
-}
 
 namespace {
 
@@ -123,7 +84,7 @@ void CharacterFrame(benchmark::State& state)
         const float input = (frames / 60) % 2 ? -3.9f : 3.9f;
         if (frames % 120 == 0)
             body->SetTransform(b2Vec2(body->GetPosition().x, 700 / PTM), 0);
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = bench::allocationCount();
         auto t0 = std::chrono::steady_clock::now();
         world.Step(dt, 8, 1);
         auto t1 = std::chrono::steady_clock::now();
@@ -133,7 +94,7 @@ void CharacterFrame(benchmark::State& state)
         actions->update(dt);
         auto t2 = std::chrono::steady_clock::now();
         if (frames >= 240) // the first frames start every action once
-            allocations += g_allocations.load(std::memory_order_relaxed) - before;
+            allocations += bench::allocationCount() - before;
         stepMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         frameMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         ++frames;

@@ -2,6 +2,7 @@
 // frame without a renderer (input, scheduler, actions, pool), and the draw
 // traversal into a renderer that only counts. Heap allocations per
 // steady-state frame are counted by replacing the global operator new.
+#include "bench/AllocationCounter.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -14,49 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-// Out of line, so that the compiler does not pair malloc and free across the
-// replaced operators and warn about a mismatch that is not there.
-[[gnu::noinline]] void* allocate(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void deallocate(void* p) noexcept
-{
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    deallocate(p);
-}
-void operator delete[](void* p) noexcept
-{
-    deallocate(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    deallocate(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    deallocate(p);
-}
 
 using namespace eng;
 
@@ -114,13 +72,13 @@ void BM_MainLoopNoRenderer(benchmark::State& state)
 {
     setUp();
     Director* d = Director::getInstance();
-    long before = g_allocations.load();
+    long before = bench::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         d->mainLoop(kDt);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
     state.counters["nodes"] = double(Node::getLiveNodeCount());
     d->reset();
 }
@@ -132,7 +90,7 @@ void BM_VisitCountingRenderer(benchmark::State& state)
     Director* d = Director::getInstance();
     NullRenderer renderer(d->getFrameSize());
     Scene* scene = d->getRunningScene();
-    long before = g_allocations.load();
+    long before = bench::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         renderer.beginFrame(Color4B(0, 0, 0, 255));
@@ -140,7 +98,7 @@ void BM_VisitCountingRenderer(benchmark::State& state)
         benchmark::DoNotOptimize(renderer.stats().triangles);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
     state.counters["draw_calls"] = double(renderer.stats().drawCalls);
     d->reset();
 }
@@ -152,13 +110,13 @@ void BM_FullFrameCountingRenderer(benchmark::State& state)
     Director* d = Director::getInstance();
     NullRenderer renderer(d->getFrameSize());
     d->setRenderer(&renderer);
-    long before = g_allocations.load();
+    long before = bench::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         d->mainLoop(kDt);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
     state.counters["draw_calls"] = double(renderer.stats().drawCalls);
     d->reset();
 }

@@ -5,6 +5,7 @@
 // the global operator new. One benchmark per block kind of the asset tree.
 //
 //   MUNGO_ASSETS=build/<dir>/assets build/<dir>/bench/platforms_frame
+#include "bench/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -25,46 +26,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<long> g_allocations{0};
-[[gnu::noinline]] void* allocate(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void deallocate(void* p) noexcept
-{
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    deallocate(p);
-}
-void operator delete[](void* p) noexcept
-{
-    deallocate(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    deallocate(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    deallocate(p);
-}
 
 namespace {
 
@@ -110,11 +71,11 @@ void BM_PlatformsFrame(benchmark::State& state, std::string file)
         auto t0 = std::chrono::steady_clock::now();
         world.Step(dt, 8, 1);
         auto t1 = std::chrono::steady_clock::now();
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = bench::allocationCount();
         for (CMOXPhysicsElement* e : elements)
             e->updatePositions();
         director->mainLoop(dt);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationCount() - before;
         auto t2 = std::chrono::steady_clock::now();
         stepMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         ownMs += std::chrono::duration<double, std::milli>(t2 - t1).count();

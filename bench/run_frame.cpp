@@ -5,6 +5,7 @@
 //
 //   build/release/bench/run_frame [--benchmark_min_time=5]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
+#include "bench/AllocationCounter.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
@@ -23,25 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-[[gnu::noinline]] void* allocate(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void deallocate(void* p) noexcept { std::free(p); }
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { deallocate(p); }
-void operator delete[](void* p) noexcept { deallocate(p); }
-void operator delete(void* p, std::size_t) noexcept { deallocate(p); }
-void operator delete[](void* p, std::size_t) noexcept { deallocate(p); }
 
 namespace {
 
@@ -95,11 +77,11 @@ void RunFrame(benchmark::State& state)
         else
             run->RightControlButtonPressed();
         long created = blocks ? blocks->getBlocksCreated() : 0;
-        long before = g_allocations.load(std::memory_order_relaxed);
+        long before = bench::allocationCount();
         auto t0 = std::chrono::steady_clock::now();
         director->mainLoop(1.0f / 60);
         frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        long allocations = g_allocations.load(std::memory_order_relaxed) - before;
+        long allocations = bench::allocationCount() - before;
         stepMs += run->getLastStepMilliseconds();
         ++frames;
         if (blocks && blocks->getBlocksCreated() != created) {
