@@ -100,6 +100,9 @@ def run_case(name, extra, wants_profile, program, assets, suppressions):
     work = Path(tempfile.mkdtemp(prefix="mungo-window-"))
     shots = work / "shots"
     env = dict(os.environ)
+    # The test command runs everything else with SDL's dummy video driver;
+    # this test needs the real one, on the Xvfb display.
+    env.pop("SDL_VIDEODRIVER", None)
     # Xvfb has no GPU: SDL's software renderer draws into the X window. (Mesa's
     # software GL driver would also work, but it is unloaded at exit with
     # allocations a leak checker cannot attribute.)
