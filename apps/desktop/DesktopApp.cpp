@@ -161,7 +161,6 @@ void DesktopApp::stepFrame(float dt)
 {
     if (m_hooks.autoplayStep && m_options.autoplay)
         m_hooks.autoplayStep(dt);
-    sendTilt();
     eng::Director::getInstance()->mainLoop(dt);
     m_gameSeconds += dt;
     ++m_frames;
@@ -188,12 +187,15 @@ void DesktopApp::setKey(bool left, bool down)
     bool tilt = !m_hooks.controlButton || (m_hooks.usesTiltControls && m_hooks.usesTiltControls());
     if (!tilt)
         m_hooks.controlButton(left, down);
+    else
+        sendTilt();
 }
 
 void DesktopApp::sendTilt()
 {
-    bool tilt = !m_hooks.controlButton || (m_hooks.usesTiltControls && m_hooks.usesTiltControls());
-    if (!tilt)
+    // A sample only when a key changes: with both keys up the device lies
+    // still, and a run keeps going the way it was last steered.
+    if (!m_leftDown && !m_rightDown)
         return;
     eng::Acceleration a;
     a.x = (m_rightDown ? kKeyTilt : 0.0) - (m_leftDown ? kKeyTilt : 0.0);

@@ -62,6 +62,7 @@ private:
     int runBots();
     bool runScript(const std::vector<ScriptCommand>& commands);
     void setKey(bool left, bool down);
+    // Tilts the device the way the held arrow keys point.
     void sendTilt();
     void waitFrames(double seconds);
 

@@ -122,8 +122,9 @@ void CMOXGameLayer::LoadGame()
 
 EControlType CMOXGameLayer::controlType() const
 {
-    // The settings' control choice: tilt unless the buttons were chosen.
-    return store().getBoolForKey("IsAccelerometer", true) ? ControlTilt : ControlButtons;
+    // The choice between tilt and the on-screen buttons comes with the
+    // settings screen and the HUD; until they exist a run is steered by tilt.
+    return ControlTilt;
 }
 
 void CMOXGameLayer::SetupPhysicsWorld()
