@@ -81,16 +81,22 @@ void GameBridge::autoplay(float)
         return;
     b2World* world = r->getPhysicsWorld();
     const b2Vec2 p = body->GetPosition();
-    float width = eng::Director::getInstance()->getVisibleSize().width / PTM;
-    const int columns = 20;
-    // Look for the nearest column with no floor in the next few metres below.
+    const float width = eng::Director::getInstance()->getVisibleSize().width / PTM;
+    const float depth = 12.0f; // metres looked ahead below the character
+    // How far below the character's centre the first floor is in a column.
+    auto floorBelow = [&](float x) {
+        DownRay ray;
+        world->RayCast(&ray, b2Vec2(x, p.y), b2Vec2(x, p.y - depth));
+        return ray.hit ? ray.closest * depth : depth + 1;
+    };
+    const float here = floorBelow(p.x);
+    // The nearest column whose floor lies clearly lower than the one underfoot.
+    const int columns = 40;
     float best = 1e9f;
     float target = p.x;
     for (int i = 0; i < columns; ++i) {
         float x = (static_cast<float>(i) + 0.5f) * width / columns;
-        DownRay ray;
-        world->RayCast(&ray, b2Vec2(x, p.y - 2.6f), b2Vec2(x, p.y - 9.0f));
-        if (ray.hit)
+        if (floorBelow(x) < here + 1.5f)
             continue;
         float d = std::fabs(x - p.x);
         if (d < best) {
@@ -98,9 +104,9 @@ void GameBridge::autoplay(float)
             target = x;
         }
     }
-    int side = target > p.x + 0.3f ? 1 : (target < p.x - 0.3f ? -1 : m_lastSide);
-    if (best > 1e8f)
-        side = m_lastSide; // no opening in sight: keep running the same way
+    int side = m_lastSide;
+    if (best < 1e8f && std::fabs(target - p.x) > 0.2f)
+        side = target > p.x ? 1 : -1;
     m_lastSide = side;
     if (side > 0)
         r->RightControlButtonPressed();
