@@ -107,6 +107,21 @@ void GameBridge::autoplay(float)
     int side = m_lastSide;
     if (best < 1e8f && std::fabs(target - p.x) > 0.2f)
         side = target > p.x ? 1 : -1;
+    // Walking into something that does not give way: try the other way for a second.
+    if (std::fabs(p.x - m_lastX) < 0.01f && c->getState() == CMOXCharacter::Walking) {
+        if (++m_stuckFrames > 30) {
+            m_stuckFrames = 0;
+            m_detourFrames = 60;
+            m_detourSide = -side;
+        }
+    } else {
+        m_stuckFrames = 0;
+    }
+    m_lastX = p.x;
+    if (m_detourFrames > 0) {
+        --m_detourFrames;
+        side = m_detourSide;
+    }
     m_lastSide = side;
     if (side > 0)
         r->RightControlButtonPressed();
