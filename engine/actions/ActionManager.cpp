@@ -47,8 +47,7 @@ ActionManager::~ActionManager()
 
 ActionManager::Element* ActionManager::find(const Node* target) const
 {
-    auto it = m_byTarget.find(const_cast<Node*>(target));
-    return it == m_byTarget.end() ? nullptr : it->second;
+    return m_byTarget.find(target);
 }
 
 bool ActionManager::runs(const Element* e, const Action* action)
@@ -84,7 +83,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         e->target = target;
         e->paused = paused;
         m_elements.push_back(std::move(fresh));
-        m_byTarget.emplace(target, e);
+        m_byTarget.insert(target, e);
     }
     e->actions.push_back(Slot{action, m_updating ? m_pass : 0});
     ++e->live;

@@ -12,11 +12,11 @@
 // its next action). Stepping allocates nothing.
 #pragma once
 
+#include "engine/base/PointerMap.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -72,7 +72,7 @@ private:
     void tidy();
 
     std::vector<std::unique_ptr<Element>> m_elements; // insertion order
-    std::unordered_map<Node*, Element*> m_byTarget;
+    PointerMap<const Node*, Element*> m_byTarget;
     std::vector<std::unique_ptr<Element>> m_spare; // emptied elements, reused
     std::uint64_t m_pass = 0;                      // numbers the update passes
     bool m_updating = false;
