@@ -39,6 +39,10 @@ struct Scheduler::TargetRecord {
 
 namespace {
 
+// Past these, records and timers that go are freed rather than kept.
+constexpr std::size_t MaxSpareRecords = 1024;
+constexpr std::size_t MaxSpareTimers = 256;
+
 // Keeps a target alive for the length of a call-back.
 struct KeepAlive {
     explicit KeepAlive(Ref* r) : ref(r) { ref->retain(); }
@@ -55,31 +59,49 @@ Scheduler::~Scheduler() = default;
 
 Scheduler::TargetRecord* Scheduler::find(const Ref* target) const
 {
-    auto it = m_byTarget.find(target);
-    return it == m_byTarget.end() ? nullptr : it->second;
+    return m_byTarget.find(target);
 }
 
 Scheduler::TargetRecord& Scheduler::findOrCreate(Ref* target, bool paused)
 {
     if (TargetRecord* rec = find(target))
         return *rec;
-    auto rec = std::make_unique<TargetRecord>();
+    std::unique_ptr<TargetRecord> rec;
+    if (!m_spareRecords.empty()) {
+        rec = std::move(m_spareRecords.back());
+        m_spareRecords.pop_back();
+    } else {
+        rec = std::make_unique<TargetRecord>();
+    }
     rec->target = target;
     rec->paused = paused;
     TargetRecord* raw = rec.get();
     m_records.push_back(std::move(rec));
-    m_byTarget.emplace(target, raw);
+    m_byTarget.insert(target, raw);
     return *raw;
 }
 
-void Scheduler::addTimer(TargetRecord& rec, Timer&& timer)
+Scheduler::Timer& Scheduler::addTimer(TargetRecord& rec, float interval, unsigned repeat, float delay)
 {
-    timer.startTick = m_updating ? m_tick : 0;
-    timer.useDelay = timer.delay > 0;
-    rec.timers.push_back(std::make_unique<Timer>(std::move(timer)));
+    std::unique_ptr<Timer> fresh;
+    if (!m_spareTimers.empty()) {
+        fresh = std::move(m_spareTimers.back());
+        m_spareTimers.pop_back();
+        fresh->callback = nullptr; // in case it is taken while compact() resets the spares
+    } else {
+        fresh = std::make_unique<Timer>();
+    }
+    Timer& t = *fresh;
+    rec.timers.push_back(std::move(fresh));
+    t.interval = std::max(0.0f, interval);
+    t.repeat = repeat;
+    t.delay = std::max(0.0f, delay);
+    t.useDelay = t.delay > 0;
+    t.startTick = m_updating ? m_tick : 0;
+    return t;
 }
 
-void Scheduler::removeTimerIf(TargetRecord& rec, const std::function<bool(const Timer&)>& match)
+template <class Match> void Scheduler::removeTimerIf(TargetRecord& rec, const Match& match)
 {
     for (auto& t : rec.timers) {
         if (!t->removed && match(*t)) {
@@ -97,12 +119,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
         return;
     TargetRecord& rec = findOrCreate(target, paused);
     removeTimerIf(rec, [selector](const Timer& t) { return t.selector == selector; });
-    Timer t;
-    t.selector = selector;
-    t.interval = std::max(0.0f, interval);
-    t.repeat = repeat;
-    t.delay = std::max(0.0f, delay);
-    addTimer(rec, std::move(t));
+    addTimer(rec, interval, repeat, delay).selector = selector;
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, Ref* target, const std::string& key, float interval,
@@ -112,13 +129,9 @@ void Scheduler::schedule(std::function<void(float)> callback, Ref* target, const
         return;
     TargetRecord& rec = findOrCreate(target, paused);
     removeTimerIf(rec, [&key](const Timer& t) { return !t.selector && t.key == key; });
-    Timer t;
+    Timer& t = addTimer(rec, interval, repeat, delay);
     t.callback = std::move(callback);
-    t.key = key;
-    t.interval = std::max(0.0f, interval);
-    t.repeat = repeat;
-    t.delay = std::max(0.0f, delay);
-    addTimer(rec, std::move(t));
+    t.key.assign(key); // a reused timer keeps its key's buffer
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target)
@@ -371,14 +384,50 @@ void Scheduler::compact()
     }
     m_pendingUpdates.clear();
 
+    // Timers and records that went are kept for reuse (up to a bound).
+    const std::size_t firstSpareTimer = m_spareTimers.size();
     for (auto& rec : m_records) {
         auto& timers = rec->timers;
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }),
-                     timers.end());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < timers.size(); ++i) {
+            if (!timers[i]->removed) {
+                if (kept != i)
+                    timers[kept] = std::move(timers[i]);
+                ++kept;
+            } else if (m_spareTimers.size() < MaxSpareTimers) {
+                m_spareTimers.push_back(std::move(timers[i]));
+            }
+        }
+        timers.resize(kept);
     }
-    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
-                                   [](const std::unique_ptr<TargetRecord>& r) { return r->removed; }),
-                    m_records.end());
+    std::size_t keptRecords = 0;
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        if (!m_records[i]->removed) {
+            if (keptRecords != i)
+                m_records[keptRecords] = std::move(m_records[i]);
+            ++keptRecords;
+        } else if (m_spareRecords.size() < MaxSpareRecords) {
+            TargetRecord& rec = *m_records[i];
+            rec.target = nullptr;
+            rec.paused = rec.removed = rec.hasUpdate = false;
+            m_spareRecords.push_back(std::move(m_records[i]));
+        }
+    }
+    m_records.resize(keptRecords);
+
+    // Reset the spare timers last, once the lists are whole again: dropping
+    // a call-back's captures may free a node, whose clean-up calls back in.
+    for (std::size_t i = firstSpareTimer; i < m_spareTimers.size(); ++i) {
+        Timer& t = *m_spareTimers[i];
+        std::function<void(float)> dying = std::move(t.callback);
+        t.callback = nullptr;
+        t.selector = nullptr;
+        t.key.clear();
+        t.interval = t.delay = t.elapsed = 0;
+        t.repeat = t.timesExecuted = 0;
+        t.useDelay = t.removed = false;
+        t.startTick = 0;
+    }
 }
 
 std::size_t Scheduler::getTimerCount() const

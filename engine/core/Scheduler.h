@@ -4,12 +4,12 @@
 // a call-back may remove and free its own node.
 #pragma once
 
+#include "engine/base/PointerMap.h"
 #include "engine/core/Types.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -71,14 +71,20 @@ private:
 
     TargetRecord* find(const Ref* target) const;
     TargetRecord& findOrCreate(Ref* target, bool paused);
-    void addTimer(TargetRecord& rec, Timer&& timer);
-    void removeTimerIf(TargetRecord& rec, const std::function<bool(const Timer&)>& match);
+    // A reset timer, reused when one is spare, at the end of the target's list.
+    Timer& addTimer(TargetRecord& rec, float interval, unsigned repeat, float delay);
+    template <class Match> void removeTimerIf(TargetRecord& rec, const Match& match);
     void tickTimer(TargetRecord& rec, std::size_t index, float dt);
     void compact();
     void dropRecordIfUnused(TargetRecord& rec);
 
     std::vector<std::unique_ptr<TargetRecord>> m_records; // in order of first use
-    std::unordered_map<const Ref*, TargetRecord*> m_byTarget;
+    PointerMap<const Ref*, TargetRecord*> m_byTarget;
+    // Records and timers that went, kept for reuse: nodes pause and resume
+    // as they leave and join the tree, and one-shot timers come and go, all
+    // without a fresh allocation each time.
+    std::vector<std::unique_ptr<TargetRecord>> m_spareRecords;
+    std::vector<std::unique_ptr<Timer>> m_spareTimers;
     std::vector<Update> m_updates;        // sorted by priority
     std::vector<Update> m_pendingUpdates; // scheduled during an update
     float m_timeScale = 1;

@@ -162,4 +162,48 @@ TEST(Scheduler, TimeScaleStretchesEveryDt)
     s.unscheduleAll();
 }
 
+// Timers and target records are reused once they go: a reused one must start
+// as a new one would, and a timer that goes must let go of its call-back's
+// captures at once, not when its storage is next taken.
+TEST(Scheduler, TimersAndTargetsThatWentLeaveNothingBehind)
+{
+    AutoreleasePool pool;
+    Scheduler s;
+    RefPtr<Probe> a = Probe::create();
+    RefPtr<Probe> b = Probe::create();
+    RefPtr<Probe> c = Probe::create();
+    RefPtr<Probe> captured = Probe::create();
+    const int capturedRefs = captured->getReferenceCount();
+    int onceCalls = 0;
+    s.schedule(
+        [&onceCalls, keep = captured](float) {
+            (void)keep;
+            ++onceCalls;
+        },
+        a, "a fairly long key for a one-shot", 0, 0, 0.5f, false);
+    s.pauseTarget(b); // a record with no timers
+    for (int f = 0; f < 3; ++f)
+        s.update(kDt);
+    EXPECT_EQ(onceCalls, 1);
+    EXPECT_EQ(captured->getReferenceCount(), capturedRefs);
+    s.removeTarget(b);
+    EXPECT_FALSE(s.isTargetPaused(b));
+
+    // New timers and targets on the storage that went.
+    s.schedule(schedule_selector(Probe::tick), c, 0.5f, 1, 0, false);
+    s.schedule(schedule_selector(Probe::tick), b, 0, 0, 0, false);
+    for (int f = 1; f <= 6; ++f) {
+        b->frame = c->frame = f;
+        s.update(kDt);
+    }
+    EXPECT_EQ(onceCalls, 1);
+    EXPECT_EQ(c->fired, (std::vector<int>{2, 4}));
+    EXPECT_EQ(c->args, (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_EQ(b->fired, (std::vector<int>{1}));
+    EXPECT_FALSE(s.isTargetPaused(b));
+    EXPECT_FALSE(s.isTargetPaused(c));
+    EXPECT_FALSE(s.isScheduled("a fairly long key for a one-shot", a));
+    EXPECT_EQ(s.getTimerCount(), 0u);
+}
+
 } // namespace
