@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +26,54 @@ struct Hold {
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
     Node* node;
+};
+
+// The life-cycle walks copy a node's children before calling them. The
+// copies live in buffers kept per depth of the walk, so that nodes joining
+// and leaving the tree allocate nothing once the buffers have grown.
+class SnapshotBuffers {
+public:
+    ~SnapshotBuffers() { s_gone = true; }
+    std::vector<RefPtr<Node>>* push()
+    {
+        if (m_depth == m_buffers.size())
+            m_buffers.push_back(std::make_unique<std::vector<RefPtr<Node>>>());
+        return m_buffers[m_depth++].get();
+    }
+    void pop() { --m_depth; }
+    // True once the thread's buffers are destroyed (at exit, before the
+    // statics that may still walk their trees).
+    static thread_local bool s_gone;
+
+private:
+    std::vector<std::unique_ptr<std::vector<RefPtr<Node>>>> m_buffers;
+    std::size_t m_depth = 0;
+};
+thread_local bool SnapshotBuffers::s_gone = false;
+thread_local SnapshotBuffers t_snapshotBuffers;
+
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const RefVector<Node>& children)
+        : m_nodes(SnapshotBuffers::s_gone ? &m_own : t_snapshotBuffers.push())
+    {
+        m_nodes->assign(children.begin(), children.end());
+    }
+    ~ChildSnapshot()
+    {
+        // Releasing may free a node whose clean-up walks its own children:
+        // that walk takes the next buffer, as this one is still held.
+        m_nodes->clear();
+        if (m_nodes != &m_own)
+            t_snapshotBuffers.pop();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    const std::vector<RefPtr<Node>>& nodes() const { return *m_nodes; }
+
+private:
+    std::vector<RefPtr<Node>> m_own;
+    std::vector<RefPtr<Node>>* m_nodes;
 };
 
 } // namespace
@@ -467,8 +517,8 @@ template <class F> void Node::forEachChildSafely(F&& fn)
     // In drawing order, so that of two layers with the same touch priority
     // the one drawn on top registers last and is asked first.
     sortChildrenIfNeeded();
-    std::vector<RefPtr<Node>> snapshot(m_children.begin(), m_children.end());
-    for (const RefPtr<Node>& child : snapshot)
+    ChildSnapshot snapshot(m_children);
+    for (const RefPtr<Node>& child : snapshot.nodes())
         if (child->m_parent == this)
             fn(child.get());
 }
