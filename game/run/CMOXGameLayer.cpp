@@ -60,9 +60,16 @@ CMOXGameLayer::~CMOXGameLayer()
     character = nullptr;
     destroyList.clear();
     destroySet.clear();
+    // Elements still alive (kept by an autorelease pool or another owner)
+    // must neither report to this controller nor touch the world's bodies
+    // once both are gone.
+    for (CMOXPhysicsElement* e : ownElements)
+        if (e->getDelegate() == this)
+            e->DetachFromRun();
+    ownElements.clear();
+    registeredElements().clear();
     contactListener.reset();
     PhysicsWorld.reset();
-    registeredElements().clear();
 }
 
 CMOXGameLayer* CMOXGameLayer::create()
@@ -394,12 +401,16 @@ void CMOXGameLayer::DestroyPhysicsElements(const eng::RefVector<eng::Node>& elem
 void CMOXGameLayer::RegisterPhysicsElement(CMOXPhysicsElement* e)
 {
     registeredElements().push_back(e);
+    // The shared list is emptied by the next run's controller while this one
+    // may still exist; the controller's own list lets it release its elements.
+    ownElements.push_back(e);
 }
 
 void CMOXGameLayer::UnregisterPhysicsElement(CMOXPhysicsElement* e)
 {
     auto& list = registeredElements();
     list.erase(std::remove(list.begin(), list.end(), e), list.end());
+    ownElements.erase(std::remove(ownElements.begin(), ownElements.end(), e), ownElements.end());
 }
 
 void CMOXGameLayer::PauseAllRegisteredElements()

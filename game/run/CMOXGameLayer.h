@@ -183,7 +183,8 @@ private:
     eng::RefPtr<CMOXCharacter> character;
     eng::RefVector<CMOXPhysicsElement> destroyList;
     std::set<CMOXPhysicsElement*> destroySet;
-    eng::LayerColor* TintLayer = nullptr; // a child
+    std::vector<CMOXPhysicsElement*> ownElements; // registered with this controller, not retained
+    eng::LayerColor* TintLayer = nullptr;         // a child
     float controlInput = 0;
     int startY = 0;
     int fallenPoints = 0;

@@ -115,6 +115,14 @@ void CMOXPhysicsElement::EnableCollission()
     assignCategoryAndMaskToBody(ElementBody, savedCategory, savedMask);
 }
 
+void CMOXPhysicsElement::DetachFromRun()
+{
+    Delegate = nullptr;
+    world = nullptr;
+    ElementBody = nullptr;
+    CollidedElement = nullptr;
+}
+
 void CMOXPhysicsElement::destroyElement()
 {
     if (ElementBody) {

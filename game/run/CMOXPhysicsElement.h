@@ -45,6 +45,9 @@ public:
     virtual void updatePositions();
     // Destroys the body and removes the sprite.
     virtual void destroyElement();
+    // The run this element belongs to is going away with its world: forget
+    // the controller and the body (the world destroys its bodies itself).
+    void DetachFromRun();
     // A contact has been delivered; true asks for the element's destruction.
     virtual bool Collided() { return false; }
     virtual bool ContactBegan() { return false; }

@@ -1,5 +1,8 @@
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/UserDefault.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
 #include "tests/support/Harness.h"
 
@@ -93,4 +96,47 @@ TEST_F(GameManager, AMissingModeFileLeavesTheCurrentScreen)
     EXPECT_EQ(m->getLastScene(), SceneTitle);
     EXPECT_EQ(m->getGameLayer(), nullptr);
     EXPECT_FALSE(h.profileBool("CanShowTutorial", true));
+}
+
+TEST_F(GameManager, MenuMusicIsNotRestartedAndGameOverSwitchesTrack)
+{
+    Harness h({.app = &app});
+    auto& audio = eng::AudioEngine::getInstance();
+    audio.setBackend(std::make_unique<eng::SilentAudioBackend>());
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    CMOXSoundManager* sound = CMOXSoundManager::ShredSoundManager();
+    m->loadScene(SceneMainMenu);
+    ASSERT_EQ(sound->getCurrentBackGroundMusic(), AudioTitleAndMenu);
+    auto* silent = audio.getSilentBackend();
+    auto musicStarts = [&] {
+        std::size_t n = 0;
+        for (const auto& call : silent->calls())
+            n += call.op == "playMusic";
+        return n;
+    };
+    std::size_t before = musicStarts();
+    m->loadScene(SceneMainMenu);
+    EXPECT_EQ(musicStarts(), before); // already playing: not restarted
+    m->loadScene(SceneGameOver);
+    EXPECT_EQ(sound->getCurrentBackGroundMusic(), AudioScoreAndSlotMachine);
+    m->loadScene(SceneMainMenu);
+    EXPECT_EQ(sound->getCurrentBackGroundMusic(), AudioTitleAndMenu);
+    EXPECT_EQ(m->getLastScene(), SceneGameOver);
+    EXPECT_EQ(m->getBackgroundScene(), SceneTitle);
+}
+
+TEST_F(GameManager, ARestartStartsFromTheHighestUnlockedCheckpoint)
+{
+    Harness h({.app = &app});
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->setArcadeTheme(ThemeStoneAge);
+    m->setCheckPointType(6);
+    h.profile().setIntegerForKey("KeyOfUnlockedCheckPointIndexStoneAge", 3);
+    m->GameRestartSetup();
+    EXPECT_EQ(m->getCheckPointType(), 3);
+    m->setGameMode(GameModeEndless);
+    m->setCheckPointType(4);
+    m->GameRestartSetup();
+    EXPECT_EQ(m->getCheckPointType(), 1);
 }
