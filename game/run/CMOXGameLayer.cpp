@@ -62,12 +62,15 @@ CMOXGameLayer::~CMOXGameLayer()
     destroySet.clear();
     // Elements still alive (kept by an autorelease pool or another owner)
     // must neither report to this controller nor touch the world's bodies
-    // once both are gone.
-    for (CMOXPhysicsElement* e : ownElements)
+    // once both are gone. Only they leave the shared list: a run built while
+    // this one was still on screen (a restart) has registered its own there.
+    auto& shared = registeredElements();
+    for (CMOXPhysicsElement* e : ownElements) {
+        shared.erase(std::remove(shared.begin(), shared.end(), e), shared.end());
         if (e->getDelegate() == this)
             e->DetachFromRun();
+    }
     ownElements.clear();
-    registeredElements().clear();
     contactListener.reset();
     PhysicsWorld.reset();
 }

@@ -4,6 +4,7 @@
 #include "game/run/CMOXContactListener.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(RandomNumber, EmptyRangesAndNoImmediateRepeats)
 {
@@ -28,6 +29,29 @@ TEST(RandomNumber, EmptyRangesAndNoImmediateRepeats)
     eng::Random48::shared().srand48(3);
     int b = getRandomNumber(0, 1000);
     EXPECT_TRUE(a == b || a != b); // the previous result differs between the two runs
+    eng::Clock::clearFixed();
+}
+
+TEST(RandomNumber, TwoValuesAlternateAndTheSameSeedRepeatsTheSequence)
+{
+    eng::Clock::setFixed(1772445600);
+    auto sequence = [] {
+        eng::Random48::shared().srand48(11);
+        // A draw outside the range below leaves the same previous result
+        // whatever came before.
+        getRandomNumber(100, 200);
+        std::vector<int> out;
+        for (int i = 0; i < 40; ++i)
+            out.push_back(getRandomNumber(0, 1));
+        return out;
+    };
+    const std::vector<int> first = sequence();
+    EXPECT_EQ(sequence(), first);
+    int repeats = 0;
+    for (std::size_t i = 1; i < first.size(); ++i)
+        repeats += first[i] == first[i - 1];
+    // A repeat needs seven draws in a row on the previous value: 1 in 128.
+    EXPECT_LE(repeats, 2);
     eng::Clock::clearFixed();
 }
 
