@@ -371,8 +371,13 @@ void CMOXGameLayer::PhysicsElementCollided(CMOXPhysicsElement* e)
 
 void CMOXGameLayer::CleanupPhysicsElements()
 {
-    std::vector<CMOXPhysicsElement*> doomed(destroySet.begin(), destroySet.end());
-    for (CMOXPhysicsElement* e : doomed) {
+    // In the order asked, each once: what the world does next must not depend
+    // on where the elements live in memory. Asks made while destroying are
+    // served in the same pass.
+    for (std::size_t i = 0; i < destroyList.size(); ++i) {
+        CMOXPhysicsElement* e = destroyList[i];
+        if (destroySet.erase(e) == 0)
+            continue;
         e->destroyElement();
         if (blockLayer)
             blockLayer->RemoveElement(e);

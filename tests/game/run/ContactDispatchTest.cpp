@@ -10,6 +10,8 @@
 #include "game/run/CMOXPhysicsElement.h"
 #include "tests/support/Harness.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -40,12 +42,15 @@ public:
     void destroyElement() override
     {
         ++destroyed;
+        if (goneLog)
+            goneLog->push_back(name);
         Base::destroyElement();
     }
     int collided = 0;
     int destroyed = 0;
     bool answer = false;
     CallLog* log = nullptr;
+    CallLog* goneLog = nullptr;
     std::string name;
 };
 
@@ -353,6 +358,32 @@ TEST_F(ContactDispatch, AnElementAskedToGoTwiceInAFrameGoesOnce)
     // A later frame has nothing left to destroy.
     run->CleanupPhysicsElements();
     EXPECT_EQ(a->destroyed, 1);
+}
+
+TEST_F(ContactDispatch, ElementsGoInTheOrderTheyWereAsked)
+{
+    // The world after the removals (and every later step) must not depend on
+    // where the elements happen to live in memory: ask from the highest
+    // address down, and they go in that order.
+    CallLog gone;
+    std::vector<eng::RefPtr<ProbeElement>> elements;
+    for (int i = 0; i < 6; ++i) {
+        elements.push_back(make<ProbeElement>(box(b2_staticBody, {3.0f * i, 0}, 1, 1), std::to_string(i)));
+        ASSERT_TRUE(elements.back());
+        elements.back()->goneLog = &gone;
+    }
+    std::vector<ProbeElement*> asked;
+    for (auto& e : elements)
+        asked.push_back(e.get());
+    std::sort(asked.begin(), asked.end(), std::greater<>());
+    CallLog expected;
+    for (ProbeElement* e : asked) {
+        run->DestroyPhysicsElement(e);
+        expected.push_back(e->name);
+    }
+    run->DestroyPhysicsElement(asked.front()); // asked again later: still goes first, once
+    run->CleanupPhysicsElements();
+    EXPECT_EQ(gone, expected);
 }
 
 } // namespace
