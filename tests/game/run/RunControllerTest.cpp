@@ -357,6 +357,46 @@ TEST_F(RunController, ACharacterThatNeverLandsLeavesTheRunGoingWithoutSteering)
     EXPECT_GT(run->getFallenPoints(), 0); // still falling, not stopped
 }
 
+TEST_F(RunController, ALandedCharacterStartsWithoutSteeringWhileNoTutorialIsDue)
+{
+    CMOXGameLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(h->stepUntil([&] { return run->hasLanded(); }, 10));
+    EXPECT_NE(run->getCharacter()->getCollidedElement(), nullptr);
+    EXPECT_FALSE(run->IsGamePaused());
+    EXPECT_EQ(run->getControlInput(), 0.0f);
+}
+
+TEST_F(RunController, TheSameSeedAndInputsGiveTheSameRun)
+{
+    struct Snapshot {
+        float x, y, blocks;
+        int fallen;
+        bool operator==(const Snapshot&) const = default;
+    };
+    auto play = [&] {
+        CMOXGameLayer* run = startRun();
+        EXPECT_NE(run, nullptr);
+        Snapshot s{};
+        if (!run)
+            return s;
+        h->stepSeconds(2);
+        h->tilt(0.4);
+        h->stepSeconds(3);
+        h->tilt(-0.4);
+        h->stepSeconds(3);
+        const b2Vec2 p = run->getCharacter()->getElementBody()->GetPosition();
+        s = {p.x, p.y, run->getBlockLayer()->getPositionY(), run->getFallenPoints()};
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+        return s;
+    };
+    const Snapshot first = play();
+    const Snapshot second = play();
+    EXPECT_GT(first.fallen, 0);
+    EXPECT_TRUE(first == second) << first.x << "," << first.y << " vs " << second.x << "," << second.y;
+}
+
 TEST_F(RunController, ARunStartedOverTheLastOneKeepsItsElementsRegistered)
 {
     // A restart builds the new run while the old one is still on screen; the
