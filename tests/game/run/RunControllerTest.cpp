@@ -269,6 +269,20 @@ TEST_F(RunController, ButtonsFollowTheSensitivityAndKeepTheLastWay)
     EXPECT_FLOAT_EQ(run->getControlInput(), -3.6f);
 }
 
+TEST_F(RunController, ATiltSampleFromTheDeviceSteersTheRun)
+{
+    CMOXGameLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    h->step(2);
+    EXPECT_EQ(run->getControlInput(), 0.0f); // nobody has steered yet
+    h->tilt(-0.5);
+    h->step(2);
+    EXPECT_FLOAT_EQ(run->getControlInput(), -3.9f);
+    h->tilt(0.2);
+    h->step(2);
+    EXPECT_FLOAT_EQ(run->getControlInput(), 3.9f);
+}
+
 TEST_F(RunController, PauseAndResumeInTheWrongStateAreIgnored)
 {
     CMOXGameLayer* run = startRun();
