@@ -6,6 +6,7 @@
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -13,8 +14,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     auto& store = eng::UserDefault::getInstance();
     auto& audio = eng::AudioEngine::getInstance();
     // The GL view is the renderer the platform layer has already attached.
-    audio.setBackgroundMusicVolume(store.getBoolForKey("IsMusicOn", true) ? 1.0f : 0.0f);
-    audio.setEffectsVolume(store.getBoolForKey("IsSFXOn", true) ? 1.0f : 0.0f);
+    audio.setBackgroundMusicVolume(store.getBoolForKey(ProfileKeys::IsMusicOn, true) ? 1.0f : 0.0f);
+    audio.setEffectsVolume(store.getBoolForKey(ProfileKeys::IsSFXOn, true) ? 1.0f : 0.0f);
     CMOXGameUtils::SetUpContentScaleFactor();
     CMOXGameUtils::SetUpResoltionPolicy(1);
     director->setDisplayStats(false);

@@ -12,6 +12,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 
@@ -59,7 +60,7 @@ bool CMOXGameManager::init()
     fillTables();
     frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
     CheckDailyChallengeMission();
-    setCharacterType(static_cast<ECharacterType>(store().getIntegerForKey("KeyOfCharacterSelected", 0)));
+    setCharacterType(static_cast<ECharacterType>(store().getIntegerForKey(ProfileKeys::KeyOfCharacterSelected, 0)));
     return true;
 }
 
@@ -371,7 +372,7 @@ void CMOXGameManager::GameEnded()
 
 void CMOXGameManager::GameEndSetup()
 {
-    if (store().getIntegerForKey("GCoins", 0) < 1 || gameMode == GameModeArcade) {
+    if (store().getIntegerForKey(ProfileKeys::GCoins, 0) < 1 || gameMode == GameModeArcade) {
         CMOXGameUtils::SetUpResoltionPolicy(1);
         DestroyHUDLayer();
         loadScene(SceneGameOver);
@@ -413,60 +414,60 @@ void CMOXGameManager::DailyChallengePopupCallback()
 
 bool CMOXGameManager::GetIsRuskoUnlocked() const
 {
-    return store().getBoolForKey("IsRuskoUnlocked", false);
+    return store().getBoolForKey(ProfileKeys::IsRuskoUnlocked, false);
 }
 bool CMOXGameManager::GetIsPipkinUnlocked() const
 {
-    return store().getBoolForKey("IsPipkinUnlocked", false);
+    return store().getBoolForKey(ProfileKeys::IsPipkinUnlocked, false);
 }
 bool CMOXGameManager::GetIsHankUnlocked() const
 {
-    return store().getBoolForKey("IsHankUnlocked", false);
+    return store().getBoolForKey(ProfileKeys::IsHankUnlocked, false);
 }
 bool CMOXGameManager::GetIsDottieUnlocked() const
 {
-    return store().getBoolForKey("IsDottieUnlocked", false);
+    return store().getBoolForKey(ProfileKeys::IsDottieUnlocked, false);
 }
 bool CMOXGameManager::GetIsBarleyUnlocked() const
 {
-    return store().getBoolForKey("IsBarleyUnlocked", false);
+    return store().getBoolForKey(ProfileKeys::IsBarleyUnlocked, false);
 }
 bool CMOXGameManager::GetIsNimboUnlocked() const
 {
-    return store().getBoolForKey("IsNimboUnlocked", false);
+    return store().getBoolForKey(ProfileKeys::IsNimboUnlocked, false);
 }
 bool CMOXGameManager::GetIsBobbinUnlocked() const
 {
-    return store().getBoolForKey("IsBobbinUnlocked", false);
+    return store().getBoolForKey(ProfileKeys::IsBobbinUnlocked, false);
 }
 // Missions count character unlocks once the mission manager exists.
 void CMOXGameManager::SetRuskoUnlocked()
 {
-    store().setBoolForKey("IsRuskoUnlocked", true);
+    store().setBoolForKey(ProfileKeys::IsRuskoUnlocked, true);
 }
 void CMOXGameManager::SetPipkinUnlocked()
 {
-    store().setBoolForKey("IsPipkinUnlocked", true);
+    store().setBoolForKey(ProfileKeys::IsPipkinUnlocked, true);
 }
 void CMOXGameManager::SetHankUnlocked()
 {
-    store().setBoolForKey("IsHankUnlocked", true);
+    store().setBoolForKey(ProfileKeys::IsHankUnlocked, true);
 }
 void CMOXGameManager::SetDottieUnlocked()
 {
-    store().setBoolForKey("IsDottieUnlocked", true);
+    store().setBoolForKey(ProfileKeys::IsDottieUnlocked, true);
 }
 void CMOXGameManager::SetBarleyUnlocked()
 {
-    store().setBoolForKey("IsBarleyUnlocked", true);
+    store().setBoolForKey(ProfileKeys::IsBarleyUnlocked, true);
 }
 void CMOXGameManager::SetNimboUnlocked()
 {
-    store().setBoolForKey("IsNimboUnlocked", true);
+    store().setBoolForKey(ProfileKeys::IsNimboUnlocked, true);
 }
 void CMOXGameManager::SetBobbinUnlocked()
 {
-    store().setBoolForKey("IsBobbinUnlocked", true);
+    store().setBoolForKey(ProfileKeys::IsBobbinUnlocked, true);
 }
 
 bool CMOXGameManager::GetIsPirateCompleted() const
@@ -541,13 +542,13 @@ void CMOXGameManager::StageCompleted()
 void CMOXGameManager::CheckDailyChallengeMission()
 {
     // The streak comes from the daily challenge's own record of wins.
-    int wins = store().getIntegerForKey("ContinuousDailyChallengeWins", 0);
-    int five = store().getIntegerForKey("5DailyChallenge", 0);
+    int wins = store().getIntegerForKey(ProfileKeys::ContinuousDailyChallengeWins, 0);
+    int five = store().getIntegerForKey(ProfileKeys::FiveDailyChallenge, 0);
     if (five <= 4 && five < wins)
-        store().setIntegerForKey("5DailyChallenge", wins);
-    int twenty = store().getIntegerForKey("20DailyChallenge", 0);
+        store().setIntegerForKey(ProfileKeys::FiveDailyChallenge, wins);
+    int twenty = store().getIntegerForKey(ProfileKeys::TwentyDailyChallenge, 0);
     if (twenty < 20 && twenty < wins)
-        store().setIntegerForKey("20DailyChallenge", wins);
+        store().setIntegerForKey(ProfileKeys::TwentyDailyChallenge, wins);
 }
 
 // --- Forwarding ---------------------------------------------------------------
@@ -602,7 +603,7 @@ eng::Layer* CMOXGameManager::getTutorialLayer()
 {
     PrepareTutorialLayer();
     if (currentScene == SceneGameplay) {
-        if (gameMode == GameModeEndless && store().getBoolForKey("KeyCanShowEndlessTutorialGameplay", true))
+        if (gameMode == GameModeEndless && store().getBoolForKey(ProfileKeys::KeyCanShowEndlessTutorialGameplay, true))
             return tutorialLayer.get();
         return canShowTutorial ? tutorialLayer.get() : nullptr;
     }

@@ -1,5 +1,3 @@
-#include "game/progression/CMOXGameManager.h"
-
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Transition.h"
@@ -7,6 +5,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 
@@ -14,14 +14,20 @@
 // that only what builds a run needs the run controller.
 
 namespace {
-eng::UserDefault& store() { return eng::UserDefault::getInstance(); }
-eng::SpriteFrameCache& frames() { return eng::SpriteFrameCache::getInstance(); }
+eng::UserDefault& store()
+{
+    return eng::UserDefault::getInstance();
+}
+eng::SpriteFrameCache& frames()
+{
+    return eng::SpriteFrameCache::getInstance();
+}
 } // namespace
 
 void CMOXGameManager::loadGame()
 {
-    canShowTutorial = store().getBoolForKey("CanShowTutorial", true);
-    store().setBoolForKey("CanShowTutorial", false);
+    canShowTutorial = store().getBoolForKey(ProfileKeys::CanShowTutorial, true);
+    store().setBoolForKey(ProfileKeys::CanShowTutorial, false);
     lastScene = currentScene;
     currentScene = SceneGameplay;
     CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
@@ -66,19 +72,17 @@ void CMOXGameManager::loadGame()
 
 void CMOXGameManager::GameRestartSetup()
 {
-    canShowTutorial = store().getBoolForKey("CanShowTutorial", true);
-    store().setBoolForKey("CanShowTutorial", false);
+    canShowTutorial = store().getBoolForKey(ProfileKeys::CanShowTutorial, true);
+    store().setBoolForKey(ProfileKeys::CanShowTutorial, false);
     CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
     restartAfterDailyPopup = false;
     ClearCaches();
     if (gameMode == GameModeEndless) {
         checkPointType = 1;
     } else {
-        static const char* const kUnlockedKeys[] = {
-            "KeyOfUnlockedCheckPointIndexPirate", "KeyOfUnlockedCheckPointIndexStoneAge",
-            "KeyOfUnlockedCheckPointIndexEgyptian", "KeyOfUnlockedCheckPointIndexFoodFactory",
-            "KeyOfUnlockedCheckPointIndexFuturistic"};
-        int unlocked = store().getIntegerForKey(kUnlockedKeys[arcadeTheme], 1);
+
+        int unlocked = store().getIntegerForKey(ProfileKeys::UnlockedCheckPointKeys[arcadeTheme],
+                                                ProfileKeys::UnlockedCheckPointDefault);
         if (checkPointType > unlocked)
             checkPointType = unlocked;
     }
@@ -102,4 +106,3 @@ void CMOXGameManager::GameRestartSetup()
     setCurrentSceneInstance(scene);
     ClearCaches();
 }
-

@@ -15,6 +15,7 @@
 #include "game/elements/CMOXTile.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXPhysicsElement.h"
@@ -454,7 +455,7 @@ std::size_t CMOXGameLayer::getRegisteredElementCount()
 
 float CMOXGameLayer::sensitivity() const
 {
-    return store().getFloatForKey("KeyOfAccelerometer", 1.0f);
+    return store().getFloatForKey(ProfileKeys::KeyOfAccelerometer, 1.0f);
 }
 
 void CMOXGameLayer::ChangeGameLayerControls()
