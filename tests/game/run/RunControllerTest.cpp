@@ -208,6 +208,25 @@ TEST_F(RunController, AfterTheLastCheckpointTheRunEndsWhenTheSpriteHasLeftTheScr
     EXPECT_TRUE(run->IsGamePaused());
 }
 
+TEST_F(RunController, AfterTheLastCheckpointAFallingCharacterEndsTheRun)
+{
+    CMOXGameLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(sprite, nullptr);
+    h->stepSeconds(1);
+    run->getCharacter()->DisableCollission(); // nothing holds it up any more
+    run->BlockLayerDidReachEndOfCheckPoint();
+    const float blocks = run->getBlockLayer()->getPositionY();
+    ASSERT_TRUE(h->stepUntil([&] { return run->hasEnded(); }, 10));
+    EXPECT_EQ(run->getBlockLayer()->getPositionY(), blocks);
+    const eng::Vec2 onScreen = run->getBlockLayer()->convertToWorldSpace(sprite->getPosition());
+    EXPECT_LT(onScreen.y - sprite->getBoundingBox().size.height * 0.5f, 0);
+    // Stopped: later frames change nothing.
+    const float y = sprite->getPositionY();
+    h->stepSeconds(1);
+    EXPECT_EQ(sprite->getPositionY(), y);
+}
+
 TEST(RunControls, TiltGivesFullSpeedOneWay)
 {
     struct Case {
