@@ -401,7 +401,11 @@ void CMOXGameLayer::DestroyPhysicsElements(const eng::RefVector<eng::Node>& elem
     for (eng::Node* n : elements) {
         if (!n)
             break;
-        auto* e = static_cast<CMOXPhysicsElement*>(n);
+        // Only elements can be destroyed after the step; anything else in
+        // the array is left alone rather than treated as one.
+        auto* e = dynamic_cast<CMOXPhysicsElement*>(n);
+        if (!e)
+            continue;
         destroyList.pushBack(e);
         destroySet.insert(e);
     }
