@@ -7,7 +7,9 @@
 #include "engine/core/Touch.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -285,8 +287,20 @@ Node* Node::getChildByName(const std::string& name) const
 
 // --- Geometry ---------------------------------------------------------------
 
+namespace {
+// A value set again to the same bits leaves the cached transforms valid;
+// -0 against 0 still counts as a change.
+bool sameBits(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+} // namespace
+
 void Node::setPosition(const Vec2& position)
 {
+    // Physics-driven sprites are placed every frame, mostly where they were.
+    if (sameBits(position.x, m_position.x) && sameBits(position.y, m_position.y))
+        return;
     m_position = position;
     markTransformDirty();
 }
@@ -337,6 +351,8 @@ void Node::setScaleY(float sy)
 
 void Node::setRotation(float degrees)
 {
+    if (sameBits(degrees, m_rotation))
+        return;
     m_rotation = degrees;
     markTransformDirty();
 }
@@ -447,7 +463,7 @@ const AffineTransform& Node::getNodeToParentTransform() const
     return m_transform;
 }
 
-AffineTransform Node::getParentToNodeTransform() const
+const AffineTransform& Node::getParentToNodeTransform() const
 {
     if (m_inverseDirty) {
         m_inverse = getNodeToParentTransform().invert();

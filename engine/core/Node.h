@@ -123,7 +123,7 @@ public:
 
     // --- Transforms -------------------------------------------------------
     const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const;
+    const AffineTransform& getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;

@@ -212,6 +212,30 @@ TEST_F(NodeTest, TransformsPlaceAnchorScaleAndRotation)
     EXPECT_NEAR(box.getMidX(), 10, 1e-3);
 }
 
+// Setting a value again keeps the cached transforms; any real change, read
+// through either direction of the cache, shows at once.
+TEST_F(NodeTest, CachedTransformsFollowEveryRealChange)
+{
+    Node* n = Node::create();
+    n->setPosition(10, 20);
+    n->setRotation(90);
+    EXPECT_NEAR(n->getParentToNodeTransform().apply(Vec2(10, 20)).x, 0, 1e-4);
+    const Vec2 before = n->getNodeToParentTransform().apply(Vec2(1, 0));
+    n->setPosition(10, 20);
+    n->setRotation(90);
+    EXPECT_EQ(n->getNodeToParentTransform().apply(Vec2(1, 0)), before);
+    n->setPosition(10, 30);
+    EXPECT_NEAR(n->getParentToNodeTransform().apply(Vec2(10, 30)).y, 0, 1e-4);
+    EXPECT_NEAR(n->getNodeToParentTransform().apply(Vec2(0, 0)).y, 30, 1e-4);
+    n->setRotation(0);
+    EXPECT_NEAR(n->getParentToNodeTransform().apply(Vec2(11, 30)).x, 1, 1e-4);
+    EXPECT_NEAR(n->getNodeToParentTransform().apply(Vec2(1, 0)).x, 11, 1e-4);
+    // -0 is a value of its own.
+    n->setPosition(0, 0);
+    n->setPosition(-0.0f, 0);
+    EXPECT_TRUE(std::signbit(n->getPositionX()));
+}
+
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenTheParentCascades)
 {
     Node* parent = Node::create();
