@@ -60,6 +60,10 @@ CMOXSoundManager* CMOXSoundManager::ShredSoundManager()
 bool CMOXSoundManager::init()
 {
     audioDictionary = eng::FileUtils::getInstance().getValueMapFromFile("Audio/Audio.plist");
+    for (int type = AudioGameplay; type <= AudioGameOver; ++type) {
+        std::string file = eng::valueFor(audioDictionary, kNames[type]).asString();
+        soundFiles[type] = file.empty() ? std::string() : "Audio/" + file;
+    }
     return true;
 }
 
@@ -67,6 +71,8 @@ void CMOXSoundManager::EndManager()
 {
     eng::AudioEngine::getInstance().end();
     audioDictionary.clear();
+    for (std::string& file : soundFiles)
+        file.clear();
     if (g_manager == this) {
         g_manager = nullptr;
         delete this;
@@ -82,13 +88,15 @@ const char* CMOXSoundManager::GetStringFromEnum(EAudioType type) const
 
 std::string CMOXSoundManager::GetFilePathFromEnum(EAudioType type) const
 {
-    const char* name = GetStringFromEnum(type);
-    if (!name)
-        return {};
-    std::string file = eng::valueFor(audioDictionary, name).asString();
-    if (file.empty())
-        return {};
-    return "Audio/" + file;
+    return soundFile(type);
+}
+
+const std::string& CMOXSoundManager::soundFile(EAudioType type) const
+{
+    static const std::string none;
+    if (type < AudioGameplay || type > AudioGameOver)
+        return none;
+    return soundFiles[type];
 }
 
 int CMOXSoundManager::GetSoundIdForEffect(EAudioType type) const
@@ -104,7 +112,7 @@ unsigned CMOXSoundManager::PlaySoundEffect(EAudioType type)
 
 unsigned CMOXSoundManager::PlaySoundEffect(EAudioType type, bool loop)
 {
-    std::string file = GetFilePathFromEnum(type);
+    const std::string& file = soundFile(type);
     if (file.empty())
         return 0;
     std::string path = eng::FileUtils::getInstance().fullPathForFilename(file);

@@ -49,9 +49,13 @@ private:
     // Whether the player's music switch is on.
     bool musicSwitchOn() const;
     bool runningSceneIsARun() const;
+    // GetFilePathFromEnum's answer, kept from the dictionary: sounds play
+    // many times a run and need not build their names each time.
+    const std::string& soundFile(EAudioType type) const;
 
     std::map<EAudioType, unsigned> voices;
     eng::ValueMap audioDictionary;
+    std::string soundFiles[AudioGameOver + 1];
     EAudioType CurrentBackGroundMusic = AudioNone;
     bool musicPaused = false;
     bool isPaused = false;
