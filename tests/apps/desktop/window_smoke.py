@@ -30,7 +30,7 @@ CASES = [
     ("showcase", [], False),
     ("arcade run", ["--start", "arcade", "--seed", "3"], True),
 ]
-START_SECONDS = 15  # until the window exists (a sanitized build starts slowly)
+START_SECONDS = 40  # generous: a sanitizer build on a loaded machine starts slowly
 UP_SECONDS = 1.5  # the program must still be running after its window appeared
 SHOT_SECONDS = 10
 QUIT_SECONDS = 10
