@@ -39,9 +39,9 @@ struct Scheduler::TargetRecord {
 
 namespace {
 
-// Past these, records and timers that go are freed rather than kept.
+// Past this, records that go are freed rather than kept. Timers are all
+// kept (as many as ever ran at once).
 constexpr std::size_t MaxSpareRecords = 1024;
-constexpr std::size_t MaxSpareTimers = 256;
 
 // Keeps a target alive for the length of a call-back.
 struct KeepAlive {
@@ -87,12 +87,17 @@ Scheduler::Timer& Scheduler::addTimer(TargetRecord& rec, float interval, unsigne
     if (!m_spareTimers.empty()) {
         fresh = std::move(m_spareTimers.back());
         m_spareTimers.pop_back();
-        fresh->callback = nullptr; // in case it is taken while compact() resets the spares
     } else {
         fresh = std::make_unique<Timer>();
     }
     Timer& t = *fresh;
     rec.timers.push_back(std::move(fresh));
+    // Spares keep their key's buffer and nothing else.
+    t.selector = nullptr;
+    t.key.clear();
+    t.elapsed = 0;
+    t.timesExecuted = 0;
+    t.removed = false;
     t.interval = std::max(0.0f, interval);
     t.repeat = repeat;
     t.delay = std::max(0.0f, delay);
@@ -384,8 +389,7 @@ void Scheduler::compact()
     }
     m_pendingUpdates.clear();
 
-    // Timers and records that went are kept for reuse (up to a bound).
-    const std::size_t firstSpareTimer = m_spareTimers.size();
+    // Timers and records that went are kept for reuse.
     for (auto& rec : m_records) {
         auto& timers = rec->timers;
         std::size_t kept = 0;
@@ -394,8 +398,8 @@ void Scheduler::compact()
                 if (kept != i)
                     timers[kept] = std::move(timers[i]);
                 ++kept;
-            } else if (m_spareTimers.size() < MaxSpareTimers) {
-                m_spareTimers.push_back(std::move(timers[i]));
+            } else {
+                m_goingTimers.push_back(std::move(timers[i]));
             }
         }
         timers.resize(kept);
@@ -415,18 +419,16 @@ void Scheduler::compact()
     }
     m_records.resize(keptRecords);
 
-    // Reset the spare timers last, once the lists are whole again: dropping
-    // a call-back's captures may free a node, whose clean-up calls back in.
-    for (std::size_t i = firstSpareTimer; i < m_spareTimers.size(); ++i) {
-        Timer& t = *m_spareTimers[i];
-        std::function<void(float)> dying = std::move(t.callback);
-        t.callback = nullptr;
-        t.selector = nullptr;
-        t.key.clear();
-        t.interval = t.delay = t.elapsed = 0;
-        t.repeat = t.timesExecuted = 0;
-        t.useDelay = t.removed = false;
-        t.startTick = 0;
+    // Drop the call-backs of the timers that went last, once the lists are
+    // whole again: their captures may free a node whose clean-up calls back
+    // in, even into compact(). A timer joins the spares only with its
+    // call-back gone, so one taken meanwhile is clean.
+    while (!m_goingTimers.empty()) {
+        std::unique_ptr<Timer> gone = std::move(m_goingTimers.back());
+        m_goingTimers.pop_back();
+        std::function<void(float)> dying = std::move(gone->callback);
+        gone->callback = nullptr;
+        m_spareTimers.push_back(std::move(gone));
     }
 }
 

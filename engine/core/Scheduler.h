@@ -85,8 +85,9 @@ private:
     // without a fresh allocation each time.
     std::vector<std::unique_ptr<TargetRecord>> m_spareRecords;
     std::vector<std::unique_ptr<Timer>> m_spareTimers;
-    std::vector<Update> m_updates;        // sorted by priority
-    std::vector<Update> m_pendingUpdates; // scheduled during an update
+    std::vector<std::unique_ptr<Timer>> m_goingTimers; // removed, call-back not yet dropped
+    std::vector<Update> m_updates;                     // sorted by priority
+    std::vector<Update> m_pendingUpdates;              // scheduled during an update
     float m_timeScale = 1;
     bool m_updating = false;
     bool m_needsCompact = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace eng;
@@ -203,6 +204,36 @@ TEST(Scheduler, TimersAndTargetsThatWentLeaveNothingBehind)
     EXPECT_FALSE(s.isTargetPaused(b));
     EXPECT_FALSE(s.isTargetPaused(c));
     EXPECT_FALSE(s.isScheduled("a fairly long key for a one-shot", a));
+    EXPECT_EQ(s.getTimerCount(), 0u);
+}
+
+// Dropping a call-back that went may run clean-up that schedules again (here
+// a captured object's destructor): the new timer gets storage of its own,
+// starts clean, and runs.
+TEST(Scheduler, CleanUpOfADroppedCallBackMaySchedule)
+{
+    struct Rescheduler {
+        Scheduler* s;
+        Probe* target;
+        ~Rescheduler() { s->schedule(schedule_selector(Probe::tick), target, 0, 0, 0, false); }
+    };
+    AutoreleasePool pool;
+    Scheduler s;
+    RefPtr<Probe> p = Probe::create();
+    RefPtr<Probe> q = Probe::create();
+    for (Probe* target : {p.get(), q.get()}) {
+        auto rescheduler = std::make_shared<Rescheduler>(&s, q.get());
+        s.schedule([rescheduler](float) {}, target, "once", 0, 0, 0, false);
+        rescheduler.reset(); // the timer holds the last share
+    }
+    q->frame = 1;
+    s.update(kDt); // both one-shots fire and go; the clean-ups schedule q's tick
+    EXPECT_TRUE(s.isScheduled(schedule_selector(Probe::tick), q));
+    EXPECT_FALSE(s.isScheduled("once", p));
+    EXPECT_FALSE(s.isScheduled("once", q));
+    q->frame = 2;
+    s.update(kDt);
+    EXPECT_EQ(q->fired, (std::vector<int>{2}));
     EXPECT_EQ(s.getTimerCount(), 0u);
 }
 
