@@ -11,6 +11,9 @@ constexpr std::size_t kMaxVoices = 256;
 
 void SilentAudioBackend::record(const char* op, const std::string& path, unsigned id, bool loop, float volume)
 {
+    // Long headless runs play sounds for hours: keep the most recent calls only.
+    if (m_calls.size() >= kMaxRecordedCalls)
+        m_calls.erase(m_calls.begin(), m_calls.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
     m_calls.push_back({op, path, id, loop, volume});
 }
 

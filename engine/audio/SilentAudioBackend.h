@@ -42,7 +42,9 @@ public:
     void unloadEffect(const std::string& path) override;
     void end() override;
 
+    // The calls recorded, oldest first; past kMaxRecordedCalls the older half is dropped.
     const std::vector<Call>& calls() const { return m_calls; }
+    static constexpr std::size_t kMaxRecordedCalls = 4096;
     void clearCalls() { m_calls.clear(); }
     std::size_t countCalls(const std::string& op) const;
 
