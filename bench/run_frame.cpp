@@ -1,4 +1,4 @@
-// One frame of an Arcade run (everything the run does in a frame except
+// Ten minutes of frames of an Arcade run (everything the run does in a frame except
 // drawing) beside the Box2D step alone, measured in the same loop, with the
 // heap allocations of steady-state frames counted by replacing the global
 // operator new. Frames that create a block are counted apart.
@@ -6,6 +6,8 @@
 //   build/release/bench/run_frame [--benchmark_min_time=5]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
 #include "bench/AllocationCounter.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
@@ -45,6 +47,9 @@ bool bootRun()
     eng::Random48::shared().srand48(7);
     eng::DeviceInfo::current().densityDpi = 320;
     eng::Director::getInstance()->setFrameSize(768, 1024);
+    // Sound stays silent, and nobody reads what it would have played.
+    if (auto* silent = eng::AudioEngine::getInstance().getSilentBackend())
+        silent->setRecording(false);
     eng::Application::getInstance().setDelegate(&g_app);
     eng::Application::getInstance().didFinishLaunching();
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
@@ -103,7 +108,7 @@ void RunFrame(benchmark::State& state)
     state.counters["allocs_per_block_frame"] =
         blockFrames ? static_cast<double>(blockAllocations) / static_cast<double>(blockFrames) : 0;
 }
-BENCHMARK(RunFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RunFrame)->Iterations(36000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "apps/desktop/DesktopApp.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -103,6 +104,8 @@ bool DesktopApp::setUp()
     // Headless runs stay silent; a window plays sound when a device opens.
     if (!m_options.headless)
         eng::AudioEngine::getInstance().openDevice();
+    else if (auto* silent = eng::AudioEngine::getInstance().getSilentBackend())
+        silent->setRecording(false); // nobody reads what a headless run played
 
     auto& device = eng::DeviceInfo::current();
     device.densityDpi = m_options.density;

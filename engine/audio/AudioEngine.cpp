@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace eng {
 
@@ -59,8 +60,9 @@ SilentAudioBackend* AudioEngine::getSilentBackend()
 
 bool AudioEngine::checkFile(const std::string& path, const char* what) const
 {
-    std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec))
+    // stat() on the name as it is: no path object is built for every sound played.
+    struct stat info {};
+    if (!path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         return true;
     log("AudioEngine: no %s file %s", what, path.empty() ? "(no name)" : path.c_str());
     return false;

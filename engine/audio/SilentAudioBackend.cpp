@@ -11,6 +11,8 @@ constexpr std::size_t kMaxVoices = 256;
 
 void SilentAudioBackend::record(const char* op, const std::string& path, unsigned id, bool loop, float volume)
 {
+    if (!m_recording)
+        return;
     // Long headless runs play sounds for hours: keep the most recent calls only.
     if (m_calls.size() >= kMaxRecordedCalls)
         m_calls.erase(m_calls.begin(), m_calls.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
@@ -55,17 +57,48 @@ void SilentAudioBackend::setMusicVolume(float volume)
     record("setMusicVolume", {}, 0, false, volume);
 }
 
+SilentAudioBackend::Voice* SilentAudioBackend::findVoice(unsigned id)
+{
+    if (id == 0)
+        return nullptr;
+    for (Voice& v : m_voices)
+        if (v.id == id)
+            return &v;
+    return nullptr;
+}
+
+const SilentAudioBackend::Voice* SilentAudioBackend::findVoice(unsigned id) const
+{
+    return const_cast<SilentAudioBackend*>(this)->findVoice(id);
+}
+
 unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop)
 {
     const unsigned id = m_nextId++;
     if (m_nextId == 0)
         m_nextId = 1;
-    if (m_voices.size() >= kMaxVoices) {
+    // Slots are reused, so steady play allocates nothing once warm.
+    Voice* slot = nullptr;
+    for (Voice& v : m_voices)
+        if (v.id == 0) {
+            slot = &v;
+            break;
+        }
+    if (!slot && m_voices.size() < kMaxVoices)
+        slot = &m_voices.emplace_back();
+    if (!slot) {
         // Drop the oldest one-shot voice, as a finished sound would be.
-        auto it = std::find_if(m_voices.begin(), m_voices.end(), [](const auto& v) { return !v.second.loop; });
-        m_voices.erase(it != m_voices.end() ? it : m_voices.begin());
+        for (Voice& v : m_voices)
+            if (!v.loop && (!slot || v.order < slot->order))
+                slot = &v;
+        if (!slot)
+            slot = &m_voices.front();
     }
-    m_voices[id] = {path, loop, false};
+    slot->id = id;
+    slot->order = ++m_order;
+    slot->path.assign(path);
+    slot->loop = loop;
+    slot->paused = false;
     record("playEffect", path, id, loop);
     return id;
 }
@@ -73,41 +106,43 @@ unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop)
 void SilentAudioBackend::stopEffect(unsigned id)
 {
     record("stopEffect", {}, id);
-    m_voices.erase(id);
+    if (Voice* v = findVoice(id))
+        v->id = 0;
 }
 
 void SilentAudioBackend::pauseEffect(unsigned id)
 {
     record("pauseEffect", {}, id);
-    if (auto it = m_voices.find(id); it != m_voices.end())
-        it->second.paused = true;
+    if (Voice* v = findVoice(id))
+        v->paused = true;
 }
 
 void SilentAudioBackend::resumeEffect(unsigned id)
 {
     record("resumeEffect", {}, id);
-    if (auto it = m_voices.find(id); it != m_voices.end())
-        it->second.paused = false;
+    if (Voice* v = findVoice(id))
+        v->paused = false;
 }
 
 void SilentAudioBackend::pauseAllEffects()
 {
     record("pauseAllEffects");
-    for (auto& [id, v] : m_voices)
+    for (Voice& v : m_voices)
         v.paused = true;
 }
 
 void SilentAudioBackend::resumeAllEffects()
 {
     record("resumeAllEffects");
-    for (auto& [id, v] : m_voices)
+    for (Voice& v : m_voices)
         v.paused = false;
 }
 
 void SilentAudioBackend::stopAllEffects()
 {
     record("stopAllEffects");
-    m_voices.clear();
+    for (Voice& v : m_voices)
+        v.id = 0;
 }
 
 void SilentAudioBackend::setEffectsVolume(float volume)
@@ -124,28 +159,38 @@ bool SilentAudioBackend::preloadEffect(const std::string& path)
 void SilentAudioBackend::unloadEffect(const std::string& path)
 {
     record("unloadEffect", path);
-    for (auto it = m_voices.begin(); it != m_voices.end();)
-        it = it->second.path == path ? m_voices.erase(it) : std::next(it);
+    for (Voice& v : m_voices)
+        if (v.id != 0 && v.path == path)
+            v.id = 0;
 }
 
 void SilentAudioBackend::end()
 {
     record("end");
-    m_voices.clear();
+    for (Voice& v : m_voices)
+        v.id = 0;
     m_music.clear();
     m_musicPaused = false;
 }
 
 bool SilentAudioBackend::isEffectPlaying(unsigned id) const
 {
-    auto it = m_voices.find(id);
-    return it != m_voices.end() && !it->second.paused;
+    const Voice* v = findVoice(id);
+    return v && !v->paused;
 }
 
 bool SilentAudioBackend::isEffectPaused(unsigned id) const
 {
-    auto it = m_voices.find(id);
-    return it != m_voices.end() && it->second.paused;
+    const Voice* v = findVoice(id);
+    return v && v->paused;
+}
+
+std::size_t SilentAudioBackend::voiceCount() const
+{
+    std::size_t n = 0;
+    for (const Voice& v : m_voices)
+        n += v.id != 0;
+    return n;
 }
 
 } // namespace eng

@@ -52,20 +52,29 @@ public:
     // Voices count as playing until stopped: a silent voice has no length.
     bool isEffectPlaying(unsigned id) const;
     bool isEffectPaused(unsigned id) const;
-    std::size_t voiceCount() const { return m_voices.size(); }
+    std::size_t voiceCount() const;
+    // Recording is on by default (tests read it); programs that never read
+    // it turn it off.
+    void setRecording(bool on) { m_recording = on; }
 
 private:
     struct Voice {
+        unsigned id = 0; // 0: a free slot
+        unsigned long order = 0;
         std::string path;
         bool loop = false;
         bool paused = false;
     };
+    Voice* findVoice(unsigned id);
+    const Voice* findVoice(unsigned id) const;
     void record(const char* op, const std::string& path = {}, unsigned id = 0, bool loop = false, float volume = 0);
 
     std::vector<Call> m_calls;
     std::string m_music;
     bool m_musicPaused = false;
-    std::map<unsigned, Voice> m_voices;
+    std::vector<Voice> m_voices;
+    unsigned long m_order = 0;
+    bool m_recording = true;
     unsigned m_nextId = 1;
 };
 

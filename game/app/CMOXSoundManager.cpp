@@ -101,8 +101,9 @@ const std::string& CMOXSoundManager::soundFile(EAudioType type) const
 
 int CMOXSoundManager::GetSoundIdForEffect(EAudioType type) const
 {
-    auto it = voices.find(type);
-    return it == voices.end() ? -1 : static_cast<int>(it->second);
+    if (type < AudioGameplay || type > AudioGameOver || voices[type] == 0)
+        return -1;
+    return static_cast<int>(voices[type]);
 }
 
 unsigned CMOXSoundManager::PlaySoundEffect(EAudioType type)
@@ -115,7 +116,9 @@ unsigned CMOXSoundManager::PlaySoundEffect(EAudioType type, bool loop)
     const std::string& file = soundFile(type);
     if (file.empty())
         return 0;
-    std::string path = eng::FileUtils::getInstance().fullPathForFilename(file);
+    std::string& path = resolvedPaths[type];
+    if (path.empty())
+        path = eng::FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty())
         return 0;
     unsigned id = eng::AudioEngine::getInstance().playEffect(path, loop);
@@ -125,11 +128,10 @@ unsigned CMOXSoundManager::PlaySoundEffect(EAudioType type, bool loop)
 
 void CMOXSoundManager::StopMusic(EAudioType type)
 {
-    auto it = voices.find(type);
-    if (it == voices.end())
+    if (type < AudioGameplay || type > AudioGameOver || voices[type] == 0)
         return;
-    unsigned id = it->second;
-    voices.erase(it);
+    unsigned id = voices[type];
+    voices[type] = 0;
     eng::AudioEngine::getInstance().stopEffect(id);
 }
 

@@ -53,7 +53,10 @@ private:
     // many times a run and need not build their names each time.
     const std::string& soundFile(EAudioType type) const;
 
-    std::map<EAudioType, unsigned> voices;
+    // The last voice of each sound, 0 for none.
+    unsigned voices[AudioGameOver + 1] = {};
+    // Full paths found for each sound's file, looked up once.
+    std::string resolvedPaths[AudioGameOver + 1];
     eng::ValueMap audioDictionary;
     std::string soundFiles[AudioGameOver + 1];
     EAudioType CurrentBackGroundMusic = AudioNone;
