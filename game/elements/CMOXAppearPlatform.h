@@ -2,10 +2,13 @@
 // character lands on them.
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Sprite.h"
 #include "game/elements/CMOXPlatform.h"
+
+#include <vector>
 
 class CMOXNode;
 
@@ -34,7 +37,25 @@ protected:
     ~CMOXAppearPlatform() override;
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
+    // What a landing needs, built at set-up so that the landing itself
+    // allocates nothing: the auxiliary node and its delayed call, and per
+    // tile the fade of its ghost and its hidden picture with the fade-in.
+    struct TileChange {
+        eng::RefPtr<eng::Sprite> sprite;
+        eng::RefPtr<eng::Action> fadeOut;
+        eng::RefPtr<eng::Sprite> picture;
+        eng::RefPtr<eng::Action> fadeIn;
+        int posType = 0;
+        bool used = false;
+    };
+    static eng::Sprite* pictureForPosition(int pos);
+    void prepareLanding();
+    void removeHiddenPictures();
+
     bool MakeTilesAppear = false;
     eng::RefVector<eng::Sprite> TileImages;
     eng::RefPtr<CMOXNode> auxiliaryNode;
+    eng::RefPtr<eng::Action> auxiliaryAction;
+    std::vector<TileChange> tileChanges;
+    bool landingPrepared = false;
 };

@@ -24,6 +24,9 @@ CMOXBreakAwayPlatform::CMOXBreakAwayPlatform()
 
 CMOXBreakAwayPlatform::~CMOXBreakAwayPlatform()
 {
+    stopPreparedActions();
+    if (preparedPiece && preparedPiece.get() != fallingPiece.get())
+        preparedPiece->removeFromParentAndCleanup(true);
     if (auxiliaryNode)
         auxiliaryNode->removeFromParentAndCleanup(true);
 }
@@ -68,9 +71,20 @@ bool CMOXBreakAwayPlatform::buildAnimation()
     return breakAnimate != nullptr;
 }
 
+namespace {
+
+// The falling piece goes into the parent of the last tile's layer (the block).
+eng::Node* pieceParent(CMOXTile* tile, eng::Sprite* sprite)
+{
+    return tile->getParentLayer() ? tile->getParentLayer()->getParent() : sprite->getParent();
+}
+
+} // namespace
+
 void CMOXBreakAwayPlatform::SetupPlatform()
 {
     CMOXPlatform::SetupPlatform();
+    prepareBreak();
     if (TileElements.size() < 2)
         return;
     CMOXTile* firstTile = TileElements.front();
@@ -121,15 +135,57 @@ void CMOXBreakAwayPlatform::SetupPlatform()
     }
 }
 
+void CMOXBreakAwayPlatform::prepareBreak()
+{
+    stopPreparedActions();
+    if (preparedPiece && preparedPiece.get() != fallingPiece.get())
+        preparedPiece->removeFromParentAndCleanup(true);
+    preparedPiece = nullptr;
+    preparedFall = nullptr;
+    if (!auxiliaryNode)
+        auxiliaryNode = CMOXNode::create();
+    // The calls do not retain the platform, which keeps the actions: the
+    // platform stops them before it goes.
+    auxiliaryAction =
+        eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { BreakTheTiles(); }));
+    breakPrepared = true;
+
+    CMOXTile* lastTile = TileElements.empty() ? nullptr : TileElements.back();
+    eng::Sprite* lastSprite = lastTile ? lastTile->getElementSprite() : nullptr;
+    if (!lastSprite)
+        return;
+    preparedPiece = createPicture("wafers-crack-2.png");
+    if (!preparedPiece)
+        return;
+    // Waits in its place, hidden; shown and brought to the front of its
+    // z-order when the tiles break, as if it were added then.
+    preparedPiece->setVisible(false);
+    if (eng::Node* target = pieceParent(lastTile, lastSprite))
+        target->addChild(preparedPiece);
+    eng::FiniteTimeAction* breaking =
+        breakAnimate ? static_cast<eng::FiniteTimeAction*>(breakAnimate->clone()) : eng::DelayTime::create(0.3f);
+    preparedFall = eng::Spawn::create(eng::MoveBy::create(0.4f, {0, -200}),
+                                      eng::Sequence::create(breaking, eng::FadeOut::create(0.01f),
+                                                            eng::CallFunc::create([this] { RemoveTileBody(); })));
+}
+
+void CMOXBreakAwayPlatform::stopPreparedActions()
+{
+    if (auxiliaryNode)
+        auxiliaryNode->stopAllActions();
+    if (preparedPiece)
+        preparedPiece->stopAllActions();
+}
+
 bool CMOXBreakAwayPlatform::Collided()
 {
     if (!Destroyed && CollidedElement && CollidedElement->getElementType() == 1 && !BreakTiles) {
-        auxiliaryNode = CMOXNode::create();
+        if (!breakPrepared)
+            prepareBreak();
         if (eng::Node* gameLayer = CMOXGameManager::sharedGameManager()->getGameLayer())
-            gameLayer->addChild(auxiliaryNode);
-        auxiliaryNode->runAction(eng::Sequence::create(
-            eng::DelayTime::create(0.5f),
-            eng::CallFunc::create(this, callfunc_selector(CMOXBreakAwayPlatform::BreakTheTiles))));
+            if (!auxiliaryNode->getParent())
+                gameLayer->addChild(auxiliaryNode);
+        auxiliaryNode->runAction(auxiliaryAction);
         BreakTiles = true;
     }
     return CMOXPlatform::Collided();
@@ -148,22 +204,34 @@ void CMOXBreakAwayPlatform::BreakTheTiles()
     eng::Sprite* lastSprite = lastTile ? lastTile->getElementSprite() : nullptr;
     if (lastSprite) {
         eng::Vec2 at(lastSprite->getPositionX(), lastSprite->getPositionY() - lastSprite->getContentSize().height / 2);
-        eng::Node* target =
-            lastTile->getParentLayer() ? lastTile->getParentLayer()->getParent() : lastSprite->getParent();
+        eng::Node* target = pieceParent(lastTile, lastSprite);
         if (target && lastSprite->getParent() && target != lastSprite->getParent())
             at = target->convertToNodeSpace(lastSprite->getParent()->convertToWorldSpace(at));
-        fallingPiece = createPicture("wafers-crack-2.png");
+        // The prepared piece serves once; a second break builds its own.
+        const bool prepared = preparedPiece && preparedFall && !fallingPiece;
+        fallingPiece = prepared ? preparedPiece.get() : createPicture("wafers-crack-2.png");
         if (fallingPiece) {
             fallingPiece->setPosition(at);
-            if (target)
-                target->addChild(fallingPiece);
-            eng::FiniteTimeAction* breaking = breakAnimate ? static_cast<eng::FiniteTimeAction*>(breakAnimate->clone())
-                                                           : eng::DelayTime::create(0.3f);
-            fallingPiece->runAction(eng::Spawn::create(
-                eng::MoveBy::create(0.4f, {0, -200}),
-                eng::Sequence::create(
-                    breaking, eng::FadeOut::create(0.01f),
-                    eng::CallFunc::create(this, callfunc_selector(CMOXBreakAwayPlatform::RemoveTileBody)))));
+            fallingPiece->setVisible(true);
+            if (target && fallingPiece->getParent() == target) {
+                target->reorderChild(fallingPiece, fallingPiece->getZOrder());
+            } else {
+                fallingPiece->removeFromParentAndCleanup(false);
+                if (target)
+                    target->addChild(fallingPiece);
+            }
+            if (prepared) {
+                fallingPiece->runAction(preparedFall);
+            } else {
+                eng::FiniteTimeAction* breaking = breakAnimate
+                                                      ? static_cast<eng::FiniteTimeAction*>(breakAnimate->clone())
+                                                      : eng::DelayTime::create(0.3f);
+                fallingPiece->runAction(eng::Spawn::create(
+                    eng::MoveBy::create(0.4f, {0, -200}),
+                    eng::Sequence::create(
+                        breaking, eng::FadeOut::create(0.01f),
+                        eng::CallFunc::create(this, callfunc_selector(CMOXBreakAwayPlatform::RemoveTileBody)))));
+            }
         }
     }
     if (!fallingPiece)
@@ -193,6 +261,13 @@ void CMOXBreakAwayPlatform::DisableCollission()
 
 void CMOXBreakAwayPlatform::destroyElement()
 {
+    stopPreparedActions();
+    if (preparedPiece && preparedPiece.get() != fallingPiece.get())
+        preparedPiece->removeFromParentAndCleanup(true);
+    preparedPiece = nullptr;
+    preparedFall = nullptr;
+    auxiliaryAction = nullptr;
+    breakPrepared = false;
     if (fallingPiece) {
         fallingPiece->removeFromParentAndCleanup(true);
         fallingPiece = nullptr;

@@ -4,6 +4,7 @@
 // off its ends before it breaks.
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Sprite.h"
@@ -49,6 +50,11 @@ protected:
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
     bool buildAnimation();
+    // Builds what the touch and the break need, so that they allocate
+    // nothing: the auxiliary node and its delayed call, the hidden falling
+    // piece in its place and its fall.
+    void prepareBreak();
+    void stopPreparedActions();
 
     bool BreakTiles = false;
     eng::RefPtr<eng::Sprite> fallingPiece;
@@ -56,4 +62,8 @@ protected:
     eng::RefPtr<eng::Animate> breakAnimate;
     eng::RefPtr<CMOXNode> auxiliaryNode;
     eng::RefVector<CMOXPlatform> protectivePlatforms;
+    eng::RefPtr<eng::Action> auxiliaryAction;
+    eng::RefPtr<eng::Sprite> preparedPiece;
+    eng::RefPtr<eng::Action> preparedFall;
+    bool breakPrepared = false;
 };

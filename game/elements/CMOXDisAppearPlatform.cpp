@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "game/run/CMOXCollisionFunctions.h"
 
 namespace {
@@ -11,15 +12,63 @@ constexpr const char* kCrackLeft = "objects/platforms/2_tiles-crack_1.png";
 constexpr const char* kCrackRight = "objects/platforms/2_tiles-crack_2.png";
 constexpr const char* kCrackOverlay = "objects/platforms/tiles-crack_3.png";
 
+// Waits, then rocks its node forever. One action from start to end, so
+// that the rocking starts without allocating and without a second action
+// on the node; it starts on the frame the wait ends and steps from the next.
+class WobbleAfterDelay final : public eng::ActionInterval {
+public:
+    static WobbleAfterDelay* create(float delay, eng::ActionInterval* wobble)
+    {
+        return eng::createAutoreleased<WobbleAfterDelay>(delay, wobble);
+    }
+    bool init(float delay, eng::ActionInterval* wobble)
+    {
+        if (!wobble)
+            return false;
+        m_wobble = wobble;
+        return initWithDuration(delay);
+    }
+
+    WobbleAfterDelay* clone() const override { return create(m_duration, m_wobble->clone()); }
+    bool isDone() const override { return false; }
+    void startWithTarget(eng::Node* target) override
+    {
+        eng::ActionInterval::startWithTarget(target);
+        m_wobbling = false;
+    }
+    void stop() override
+    {
+        if (m_wobbling)
+            m_wobble->stop();
+        eng::ActionInterval::stop();
+    }
+    void step(float dt) override
+    {
+        if (m_wobbling)
+            m_wobble->step(dt);
+        else
+            eng::ActionInterval::step(dt);
+    }
+    void update(float t) override
+    {
+        if (t >= 1 && !m_wobbling && m_target) {
+            m_wobbling = true;
+            m_wobble->startWithTarget(m_target);
+        }
+    }
+
+private:
+    eng::RefPtr<eng::ActionInterval> m_wobble;
+    bool m_wobbling = false;
+};
+
 // Rocks the node by 3 degrees and back, forever, from r / 10 s on (r in 1..5).
 void wobbleLater(eng::Node* node)
 {
     const long r = eng::Random48::shared().lrand48() % 5 + 1;
-    node->runAction(eng::Sequence::create(
-        eng::DelayTime::create(static_cast<float>(r) / 10.0f), eng::CallFuncN::create([](eng::Node* n) {
-            n->runAction(eng::RepeatForever::create(
-                eng::Sequence::create(eng::RotateBy::create(0.3f, 3), eng::RotateBy::create(0.3f, -3))));
-        })));
+    node->runAction(WobbleAfterDelay::create(static_cast<float>(r) / 10.0f,
+                                             eng::RepeatForever::create(eng::Sequence::create(
+                                                 eng::RotateBy::create(0.3f, 3), eng::RotateBy::create(0.3f, -3)))));
 }
 
 } // namespace
