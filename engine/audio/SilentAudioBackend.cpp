@@ -57,6 +57,13 @@ void SilentAudioBackend::setMusicVolume(float volume)
     record("setMusicVolume", {}, 0, false, volume);
 }
 
+SilentAudioBackend::SilentAudioBackend()
+{
+    m_voices.resize(kMaxVoices);
+    for (Voice& v : m_voices)
+        v.path.reserve(192);
+}
+
 SilentAudioBackend::Voice* SilentAudioBackend::findVoice(unsigned id)
 {
     if (id == 0)
@@ -84,8 +91,6 @@ unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop)
             slot = &v;
             break;
         }
-    if (!slot && m_voices.size() < kMaxVoices)
-        slot = &m_voices.emplace_back();
     if (!slot) {
         // Drop the oldest one-shot voice, as a finished sound would be.
         for (Voice& v : m_voices)

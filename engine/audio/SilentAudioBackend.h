@@ -13,6 +13,8 @@ namespace eng {
 
 class SilentAudioBackend : public AudioBackend {
 public:
+    // Every voice slot is made up front, so playing allocates nothing later.
+    SilentAudioBackend();
     struct Call {
         std::string op; // the backend function's name: "playEffect", "stopMusic", ...
         std::string path;

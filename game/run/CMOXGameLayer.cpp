@@ -49,6 +49,8 @@ CMOXGameLayer::CMOXGameLayer()
 {
     registeredElements().clear();
     CMOXGameManager::sharedGameManager()->setRevivalType(RevivalNone);
+    destroyList.reserve(64);
+    destroySet.reserve(64);
 }
 
 CMOXGameLayer::~CMOXGameLayer()
@@ -172,7 +174,8 @@ int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
     // Past the last checkpoint there is no next one to reach.
     if (checkpoint < 0 || checkpoint >= static_cast<int>(checkPoints.size()))
         return INT_MAX;
-    const eng::Value& list = checkPoints[static_cast<std::size_t>(checkpoint)]["BlockCheckPoints"];
+    static const std::string kBlockCheckPoints = "BlockCheckPoints";
+    const eng::Value& list = checkPoints[static_cast<std::size_t>(checkpoint)][kBlockCheckPoints];
     if (index < 0 || index >= static_cast<int>(list.asValueVector().size()))
         return INT_MAX;
     return list.at(static_cast<std::size_t>(index)).asInt();
@@ -377,8 +380,10 @@ void CMOXGameLayer::CleanupPhysicsElements()
     // served in the same pass.
     for (std::size_t i = 0; i < destroyList.size(); ++i) {
         CMOXPhysicsElement* e = destroyList[i];
-        if (destroySet.erase(e) == 0)
+        auto pending = std::find(destroySet.begin(), destroySet.end(), e);
+        if (pending == destroySet.end())
             continue;
+        destroySet.erase(pending);
         e->destroyElement();
         if (blockLayer)
             blockLayer->RemoveElement(e);
@@ -393,7 +398,8 @@ void CMOXGameLayer::DestroyPhysicsElement(eng::Node* node)
     if (!e)
         return;
     destroyList.pushBack(e);
-    destroySet.insert(e);
+    if (std::find(destroySet.begin(), destroySet.end(), e) == destroySet.end())
+        destroySet.push_back(e);
 }
 
 void CMOXGameLayer::DestroyPhysicsElements(const eng::RefVector<eng::Node>& elements)
@@ -407,7 +413,8 @@ void CMOXGameLayer::DestroyPhysicsElements(const eng::RefVector<eng::Node>& elem
         if (!e)
             continue;
         destroyList.pushBack(e);
-        destroySet.insert(e);
+        if (std::find(destroySet.begin(), destroySet.end(), e) == destroySet.end())
+            destroySet.push_back(e);
     }
 }
 
@@ -459,7 +466,9 @@ std::size_t CMOXGameLayer::getRegisteredElementCount()
 
 float CMOXGameLayer::sensitivity() const
 {
-    return store().getFloatForKey(ProfileKeys::KeyOfAccelerometer, 1.0f);
+    // Read on every press: the settings may change it. The key is built once.
+    static const std::string key = ProfileKeys::KeyOfAccelerometer;
+    return store().getFloatForKey(key, ProfileKeys::SensitivityInRunDefault);
 }
 
 void CMOXGameLayer::ChangeGameLayerControls()

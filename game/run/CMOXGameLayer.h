@@ -182,7 +182,9 @@ private:
     eng::RefPtr<CMOXBlockLayer> blockLayer;
     eng::RefPtr<CMOXCharacter> character;
     eng::RefVector<CMOXPhysicsElement> destroyList;
-    std::set<CMOXPhysicsElement*> destroySet;
+    // Elements asked to go and not yet gone, each once (a flat list: it holds a
+    // handful at a time, and inserting into it allocates nothing once warm).
+    std::vector<CMOXPhysicsElement*> destroySet;
     std::vector<CMOXPhysicsElement*> ownElements; // registered with this controller, not retained
     eng::LayerColor* TintLayer = nullptr;         // a child
     float controlInput = 0;
