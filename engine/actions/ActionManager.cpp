@@ -13,7 +13,10 @@ namespace eng {
 namespace {
 // Emptied elements kept for reuse, so that nodes coming and going (items,
 // effects) do not allocate a fresh action list each time.
-constexpr std::size_t MaxSpareElements = 128;
+constexpr std::size_t MaxSpareElements = 1024;
+// Entries made up front, each with room for a few actions, so that nodes
+// starting their first action do not reach the heap in a running game.
+constexpr std::size_t WarmElements = 512;
 } // namespace
 
 struct ActionManager::Slot {
@@ -37,7 +40,16 @@ ActionManager* ActionManager::create()
     return createAutoreleased<ActionManager>();
 }
 
-ActionManager::ActionManager() = default;
+ActionManager::ActionManager()
+{
+    m_spare.reserve(MaxSpareElements);
+    m_elements.reserve(WarmElements);
+    for (std::size_t i = 0; i < WarmElements; ++i) {
+        auto e = std::make_unique<Element>();
+        e->actions.reserve(4);
+        m_spare.push_back(std::move(e));
+    }
+}
 
 ActionManager::~ActionManager()
 {

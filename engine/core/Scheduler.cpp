@@ -41,7 +41,10 @@ namespace {
 
 // Past this, records that go are freed rather than kept. Timers are all
 // kept (as many as ever ran at once).
-constexpr std::size_t MaxSpareRecords = 1024;
+constexpr std::size_t MaxSpareRecords = 4096;
+// Records made up front: a level's worth of nodes leaving the stage at once
+// (each is recorded as paused) then takes nothing from the heap.
+constexpr std::size_t WarmRecords = 2048;
 
 // Keeps a target alive for the length of a call-back.
 struct KeepAlive {
@@ -54,7 +57,13 @@ struct KeepAlive {
 
 } // namespace
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler()
+{
+    m_spareRecords.reserve(MaxSpareRecords);
+    m_records.reserve(WarmRecords);
+    for (std::size_t i = 0; i < WarmRecords; ++i)
+        m_spareRecords.push_back(std::make_unique<TargetRecord>());
+}
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetRecord* Scheduler::find(const Ref* target) const
