@@ -104,6 +104,14 @@ void GameBridge::autoplay(float)
             target = x;
         }
     }
+    // Keep heading for the opening already chosen while it is still one, so
+    // that two openings at about the same distance do not make the bot dither.
+    if (m_hasTarget && floorBelow(m_target) >= here + 1.5f && std::fabs(m_target - p.x) > 0.2f) {
+        target = m_target;
+        best = std::fabs(m_target - p.x);
+    }
+    m_hasTarget = best < 1e8f;
+    m_target = target;
     int side = m_lastSide;
     if (best < 1e8f && std::fabs(target - p.x) > 0.2f)
         side = target > p.x ? 1 : -1;

@@ -26,6 +26,8 @@ public:
 private:
     int m_lastSide = 1;
     float m_lastX = 0;
+    float m_target = 0;
+    bool m_hasTarget = false;
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
 };
