@@ -1,5 +1,5 @@
 #include "ActionFixture.h"
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"

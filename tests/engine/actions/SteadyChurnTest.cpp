@@ -4,7 +4,7 @@
 // engine's bookkeeping has grown to the largest such round, a round
 // allocates nothing.
 #include "ActionFixture.h"
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Scheduler.h"
 

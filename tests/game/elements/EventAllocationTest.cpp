@@ -1,6 +1,6 @@
 // The events of the timed platforms happen in ordinary frames of a run, so
 // once the engine's pools are warm they must not touch the heap.
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "ElementsTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"

@@ -1,6 +1,6 @@
 // Kept in a file of its own: inlined into code that frees through it, the
 // replaced operators confuse the compiler's new/delete pairing checks.
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -56,6 +56,30 @@ void operator delete(void* p, std::size_t) noexcept
 }
 
 void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+// The standard library's temporary buffers (stable sorts) ask for memory
+// without exceptions; they must come from the same heap as the rest.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (t_armed)
+        ++t_count;
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
