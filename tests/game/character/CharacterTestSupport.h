@@ -8,48 +8,20 @@
 #include "game/character/CMOXCharacters.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
+#include "tests/support/NullPhysicsElementDelegate.h"
 
 #include <box2d/box2d.h>
 
 namespace chartest {
 
 // Records what the character tells the run.
-class FakeRun : public CMOXPhysicsElementDelegate {
+class FakeRun : public NullPhysicsElementDelegate {
 public:
     int turns = 0;
     bool frozen = false;
 
     void CharacterDidTurn() override { ++turns; }
     bool GetCanFreeze() override { return frozen; }
-
-    void RegisterPhysicsElement(CMOXPhysicsElement*) override {}
-    void UnregisterPhysicsElement(CMOXPhysicsElement*) override {}
-    void HamsterBallShattered() override {}
-    void FreezeScreenForDuration(float) override {}
-    void ScheduleThunderBoltTimerWithDuration(float) override {}
-    void ScheduleToyCarTimerWithDuration(float) override {}
-    void StopAtomicBlastEffect() override {}
-    void StopJetPackEffect() override {}
-    void CharacterDidCollideWithEnemy() override {}
-    void CharacterDidCollideWithTrap() override {}
-    void CharacterDidCollectExtremePogoStick() override {}
-    void CharacterDidCollectAnchor() override {}
-    void CharacterDidCollectSuperman() override {}
-    void CharacterDidActivateTunnel() override {}
-    void CharacterDidCollectGiantBobbinCoin() override {}
-    void CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2) override {}
-    void ScreenBurnerDidChangeSpeedLevel(int) override {}
-    eng::Vec2 ScreenBurnerGetCharacterPosition() override { return {0, 0}; }
-    void CharacterDidCollectedLasagna() override {}
-    void CharacterDidCollectedBobbinCoin() override {}
-    void CharacterDidCollectedGCoin() override {}
-    void CharacterDidCollectedUSDollar() override {}
-    void CharacterDidCollectedDuckyItem() override {}
-    void CharacterDidCollectedJetPack() override {}
-    void CharacterDidCollectedItem() override {}
-    void CharacterDidCollectFoodItem(eng::Node*) override {}
-    void DestroyPhysicsElements(const eng::RefVector<eng::Node>&) override {}
-    void DestroyPhysicsElement(eng::Node*) override {}
 };
 
 // One of the eight, built in the given world with the given delegate.

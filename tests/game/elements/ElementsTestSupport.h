@@ -17,6 +17,7 @@
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
 #include "tests/support/Harness.h"
+#include "tests/support/NullPhysicsElementDelegate.h"
 
 #include <box2d/box2d.h>
 #include <filesystem>
@@ -31,7 +32,7 @@ namespace elementstest {
 constexpr float kTile = 32;
 
 // Records what the elements tell the run.
-class FakeRun : public CMOXPhysicsElementDelegate {
+class FakeRun : public NullPhysicsElementDelegate {
 public:
     bool frozen = false;
     int tunnelsActivated = 0;
@@ -40,34 +41,6 @@ public:
     bool GetCanFreeze() override { return frozen; }
     void CharacterDidActivateTunnel() override { ++tunnelsActivated; }
     void DestroyPhysicsElement(eng::Node* element) override { destroyed.push_back(element); }
-
-    void RegisterPhysicsElement(CMOXPhysicsElement*) override {}
-    void UnregisterPhysicsElement(CMOXPhysicsElement*) override {}
-    void HamsterBallShattered() override {}
-    void FreezeScreenForDuration(float) override {}
-    void ScheduleThunderBoltTimerWithDuration(float) override {}
-    void ScheduleToyCarTimerWithDuration(float) override {}
-    void StopAtomicBlastEffect() override {}
-    void StopJetPackEffect() override {}
-    void CharacterDidCollideWithEnemy() override {}
-    void CharacterDidCollideWithTrap() override {}
-    void CharacterDidTurn() override {}
-    void CharacterDidCollectExtremePogoStick() override {}
-    void CharacterDidCollectAnchor() override {}
-    void CharacterDidCollectSuperman() override {}
-    void CharacterDidCollectGiantBobbinCoin() override {}
-    void CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2) override {}
-    void ScreenBurnerDidChangeSpeedLevel(int) override {}
-    eng::Vec2 ScreenBurnerGetCharacterPosition() override { return {0, 0}; }
-    void CharacterDidCollectedLasagna() override {}
-    void CharacterDidCollectedBobbinCoin() override {}
-    void CharacterDidCollectedGCoin() override {}
-    void CharacterDidCollectedUSDollar() override {}
-    void CharacterDidCollectedDuckyItem() override {}
-    void CharacterDidCollectedJetPack() override {}
-    void CharacterDidCollectedItem() override {}
-    void CharacterDidCollectFoodItem(eng::Node*) override {}
-    void DestroyPhysicsElements(const eng::RefVector<eng::Node>&) override {}
 
     bool wasDestroyed(const eng::Node* element) const
     {
