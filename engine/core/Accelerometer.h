@@ -1,9 +1,10 @@
 // Accelerometer samples, handed to every enabled delegate.
 #pragma once
 
+#include "engine/core/DelegateList.h"
 #include "engine/core/Types.h"
 
-#include <vector>
+#include <cstddef>
 
 namespace eng {
 
@@ -19,10 +20,10 @@ public:
 
 class Accelerometer {
 public:
-    void addDelegate(AccelerometerDelegate* delegate);
-    void removeDelegate(AccelerometerDelegate* delegate);
-    void removeAllDelegates();
-    bool hasDelegate(const AccelerometerDelegate* delegate) const;
+    void addDelegate(AccelerometerDelegate* delegate) { m_delegates.add(delegate); }
+    void removeDelegate(AccelerometerDelegate* delegate) { m_delegates.remove(delegate); }
+    void removeAllDelegates() { m_delegates.clear(); }
+    bool hasDelegate(const AccelerometerDelegate* delegate) const { return m_delegates.contains(delegate); }
 
     // Seconds between samples the platform is asked for; samples are
     // delivered as they come.
@@ -33,13 +34,7 @@ public:
     const Acceleration& getLastSample() const { return m_last; }
 
 private:
-    struct Entry {
-        AccelerometerDelegate* delegate;
-        bool removed;
-    };
-    std::vector<Entry> m_delegates;
-    std::vector<AccelerometerDelegate*> m_toAdd;
-    bool m_locked = false;
+    DelegateList<AccelerometerDelegate> m_delegates;
     float m_interval = 1.0f / 60;
     Acceleration m_last;
 };

@@ -2,7 +2,9 @@
 // in the order they registered.
 #pragma once
 
-#include <vector>
+#include "engine/core/DelegateList.h"
+
+#include <cstddef>
 
 namespace eng {
 
@@ -19,24 +21,18 @@ public:
 
 class KeypadDispatcher {
 public:
-    void addDelegate(KeypadDelegate* delegate);
-    void removeDelegate(KeypadDelegate* delegate);
-    void removeAllDelegates();
-    bool hasDelegate(const KeypadDelegate* delegate) const;
-    std::size_t getDelegateCount() const;
+    void addDelegate(KeypadDelegate* delegate) { m_delegates.add(delegate); }
+    void removeDelegate(KeypadDelegate* delegate) { m_delegates.remove(delegate); }
+    void removeAllDelegates() { m_delegates.clear(); }
+    bool hasDelegate(const KeypadDelegate* delegate) const { return m_delegates.contains(delegate); }
+    std::size_t getDelegateCount() const { return m_delegates.size(); }
 
     enum class Key { Back, Menu };
     // Delegates added during a dispatch receive the next key, not this one.
     void dispatchKey(Key key);
 
 private:
-    struct Entry {
-        KeypadDelegate* delegate;
-        bool removed;
-    };
-    std::vector<Entry> m_delegates;
-    std::vector<KeypadDelegate*> m_toAdd;
-    bool m_locked = false;
+    DelegateList<KeypadDelegate> m_delegates;
 };
 
 } // namespace eng
