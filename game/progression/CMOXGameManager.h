@@ -172,6 +172,9 @@ private:
     void fillTables();
     eng::Layer* tutorialIf(const char* flag);
     void finishPendingLoad(eng::Scene* scene, float fade);
+    // A new run's scene with its controller and HUD, shown with a fade of
+    // `fade` seconds (none for 0).
+    void BuildAndShowRun(float fade);
 
     CMOXGameLayer* gameLayer = nullptr; // not retained: the run's scene owns it
     eng::RefPtr<eng::Layer> hudLayer;

@@ -50,6 +50,32 @@ void CMOXGameManager::loadGame()
         checkPointType = 1;
     LoadGameplaySpriteSheet();
 
+    BuildAndShowRun(0.7f);
+}
+
+void CMOXGameManager::GameRestartSetup()
+{
+    canShowTutorial = store().getBoolForKey(ProfileKeys::CanShowTutorial, true);
+    store().setBoolForKey(ProfileKeys::CanShowTutorial, false);
+    CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
+    restartAfterDailyPopup = false;
+    ClearCaches();
+    if (gameMode == GameModeEndless) {
+        checkPointType = 1;
+    } else {
+        int unlocked = store().getIntegerForKey(ProfileKeys::UnlockedCheckPointKeys[arcadeTheme],
+                                                ProfileKeys::UnlockedCheckPointDefault);
+        if (checkPointType > unlocked)
+            checkPointType = unlocked;
+    }
+    if (gameLayer)
+        gameLayer->GameWillRestart();
+
+    BuildAndShowRun(0);
+}
+
+void CMOXGameManager::BuildAndShowRun(float fade)
+{
     CMOXGameScene* scene = CMOXGameScene::create();
     CMOXGameLayer* layer = CMOXGameLayer::create();
     if (!scene || !layer) {
@@ -65,44 +91,7 @@ void CMOXGameManager::loadGame()
         hudLayer->setPosition(0, 0);
         scene->addChild(hudLayer);
     }
-    finishPendingLoad(scene, 0.7f);
-    setCurrentSceneInstance(scene);
-    ClearCaches();
-}
-
-void CMOXGameManager::GameRestartSetup()
-{
-    canShowTutorial = store().getBoolForKey(ProfileKeys::CanShowTutorial, true);
-    store().setBoolForKey(ProfileKeys::CanShowTutorial, false);
-    CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
-    restartAfterDailyPopup = false;
-    ClearCaches();
-    if (gameMode == GameModeEndless) {
-        checkPointType = 1;
-    } else {
-
-        int unlocked = store().getIntegerForKey(ProfileKeys::UnlockedCheckPointKeys[arcadeTheme],
-                                                ProfileKeys::UnlockedCheckPointDefault);
-        if (checkPointType > unlocked)
-            checkPointType = unlocked;
-    }
-    if (gameLayer)
-        gameLayer->GameWillRestart();
-
-    CMOXGameScene* scene = CMOXGameScene::create();
-    CMOXGameLayer* layer = CMOXGameLayer::create();
-    if (!scene || !layer)
-        return;
-    gameLayer = layer;
-    layer->LoadGame();
-    scene->addChild(layer);
-    scene->setGameLayer(layer);
-    CreateHUDLayer();
-    if (hudLayer) {
-        hudLayer->setPosition(0, 0);
-        scene->addChild(hudLayer);
-    }
-    finishPendingLoad(scene, 0);
+    finishPendingLoad(scene, fade);
     setCurrentSceneInstance(scene);
     ClearCaches();
 }
