@@ -2,7 +2,28 @@
 
 #include "engine/base/Value.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/Sprite.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
+
+CMOXGadget* CMOXGadget::create()
+{
+    return eng::createAutoreleased<CMOXGadget>();
+}
+
+void CMOXGadget::RunGadgetAction()
+{
+    if (IsConsumed || !GadgetSprite)
+        return;
+    GadgetSprite->setVisible(true);
+}
+
+void CMOXGadget::StopGadgetAction()
+{
+    IsConsumed = true;
+    if (GadgetSprite)
+        GadgetSprite->setVisible(false);
+}
 
 const char* CMOXGadget::GetNameForGadget(EGadgetType type)
 {
@@ -16,10 +37,32 @@ const char* CMOXGadget::GetNameForGadget(EGadgetType type)
 bool CMOXGadget::IsGadgetEnabled(EGadgetType type)
 {
     const eng::UserDefault& store = eng::UserDefault::getInstance();
-    for (const char* slot : {"kGadget1", "kGadget2", "kGadget3"})
-        if (store.getIntegerForKey(slot, -1) == static_cast<int>(type))
+    for (const char* slot : {ProfileKeys::Gadget1, ProfileKeys::Gadget2, ProfileKeys::Gadget3})
+        if (store.getIntegerForKey(slot, ProfileKeys::GadgetSlotDefault) == static_cast<int>(type))
             return true;
     return false;
+}
+
+void CMOXGadget::ResetGadget(EGadgetType type)
+{
+    eng::UserDefault& store = eng::UserDefault::getInstance();
+    for (const char* slot : {ProfileKeys::Gadget1, ProfileKeys::Gadget2, ProfileKeys::Gadget3})
+        if (store.getIntegerForKey(slot, ProfileKeys::GadgetSlotDefault) == static_cast<int>(type)) {
+            store.setIntegerForKey(slot, ProfileKeys::GadgetSlotDefault);
+            return;
+        }
+}
+
+int CMOXGadget::GetJetPackDistanceForLevel(int level)
+{
+    switch (level) {
+    case 2:
+        return 300;
+    case 3:
+        return 750;
+    default:
+        return 100;
+    }
 }
 
 int CMOXGadget::GetLevelForGadget(EGadgetType type)
