@@ -15,6 +15,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
+#include "game/run/CMOXScores.h"
 
 #include <cfloat>
 
@@ -571,8 +572,7 @@ void CMOXGameManager::ChangeControlSettings()
 }
 void CMOXGameManager::UpdateDistanceValue(int metres)
 {
-    // The run's score record takes the distance once it exists.
-    (void)metres;
+    CMOXScores::getSharedScores()->setDistance(metres);
 }
 void CMOXGameManager::UpdateCoinsValue(int) {}
 void CMOXGameManager::UpdateLasagnasValue(int) {}
