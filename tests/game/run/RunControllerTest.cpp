@@ -11,6 +11,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXScores.h"
 #include "game/run/CMOXPhysicsElement.h"
 #include "tests/support/Harness.h"
 
@@ -460,6 +461,7 @@ TEST_F(RunController, ARunStartedOverTheLastOneKeepsItsElementsRegistered)
 
 TEST_F(RunController, RunsLeaveNoNodesBehind)
 {
+    CMOXScores::getSharedScores(); // lives for the whole process
     const long before = eng::Node::getLiveNodeCount();
     startRun();
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
