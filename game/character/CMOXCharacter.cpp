@@ -80,9 +80,12 @@ CMOXCharacter::~CMOXCharacter()
 {
     // The cape, flame and speed-line sprites are children of the character's
     // sprite; take them out so a sprite that outlives us does not keep them.
-    for (eng::Sprite* s : {capeSprite.get(), jetpackSprite.get(), tailSprite.get()})
+    for (eng::Sprite* s : {capeSprite.get(), jetpackSprite.get(), tailSprite.get(), hamsterBallSprite.get()})
         if (s && s->getParent())
             s->removeFromParentAndCleanup(true);
+    // A knock-back still timing its end must not call back into us.
+    if (knockBackNode && knockBackNode->getParent())
+        knockBackNode->removeFromParentAndCleanup(true);
 }
 
 // --- Initialisation --------------------------------------------------------
