@@ -112,6 +112,12 @@ void CMOXGameLayer::LoadGame()
     SetupPhysicsWorld();
     CreateBlockLayer();
     CreateCharacter();
+    // A head start bought for this run is spent by it.
+    const int headStart = store().getIntegerForKey(ProfileKeys::HeadStart, 0);
+    if (headStart > 1) {
+        ShowHeadStart(static_cast<float>(headStart));
+        store().setIntegerForKey(ProfileKeys::HeadStart, 0);
+    }
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);
@@ -237,6 +243,10 @@ void CMOXGameLayer::update(float dt)
     UpdateCharacter();
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
+    if (pogoActive)
+        TrackCharacterDistanceAfterCollectingPogoStick();
+    if (character && character->getActiveBooster() == ItemAnchor)
+        TrackCharacterDistanceAfterCollectingAnchor();
 }
 
 void CMOXGameLayer::UpdatePhysicsWorld(float dt)
@@ -602,6 +612,7 @@ void CMOXGameLayer::ScenePopSetup()
     CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
     CMOXGameManager::sharedGameManager()->GameWillContinue();
     StartAllSchedulersAndLayers();
+    RevivalSetup();
 }
 
 void CMOXGameLayer::StartEndlessGame()

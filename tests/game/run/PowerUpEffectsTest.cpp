@@ -1,0 +1,332 @@
+// The run's side of pick-ups and timed effects in a real run booted
+// headless: the score record's counters, the boosters' ends by time and by
+// distance, the ice cube's freeze and frost, the speed-boost timers, the head
+// start bought for a run and the continuation after a revival.
+#include "engine/core/Director.h"
+#include "engine/io/UserDefault.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/AppDelegate.h"
+#include "game/character/CMOXCharacter.h"
+#include "game/items/CMOXItemLevels.h"
+#include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
+#include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXContactListener.h"
+#include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXScores.h"
+#include "tests/support/Harness.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using eng::test::Harness;
+using eng::test::HarnessOptions;
+
+namespace {
+
+constexpr std::uint16_t kObstacleBits = 0x62;
+
+std::uint16_t maskOf(CMOXCharacter* c)
+{
+    return c->getElementBody()->GetFixtureList()->GetFilterData().maskBits;
+}
+
+class PowerUpEffects : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
+
+    // An Arcade run of the first Pirate checkpoint; `before` sees the fresh
+    // profile store before the run is built.
+    CMOXGameLayer* startRun(const std::function<void(eng::UserDefault&)>& before = {})
+    {
+        h = std::make_unique<Harness>(HarnessOptions{.app = &app});
+        if (before)
+            before(h->profile());
+        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+        m->setGameMode(GameModeArcade);
+        m->setArcadeTheme(ThemePirate);
+        m->setCheckPointType(static_cast<ECheckPointType>(1));
+        m->loadGame();
+        run = m->getGameLayer();
+        if (run)
+            character = run->getCharacter();
+        startY = static_cast<int>(eng::Director::getInstance()->getVisibleSize().height * 0.5f);
+        return run && character ? run : nullptr;
+    }
+
+    // Puts the character `metres` run metres below its start and measures.
+    void fallTo(int metres)
+    {
+        character->getElementSprite()->setPositionY(static_cast<float>(startY - metres * 35));
+        run->UpdateCharacter();
+    }
+    bool passThrough() const { return run->getContactListener()->getPassThrough(); }
+    CMOXScores* scores() const { return CMOXScores::getSharedScores(); }
+
+    AppDelegate app;
+    std::unique_ptr<Harness> h;
+    CMOXGameLayer* run = nullptr;
+    CMOXCharacter* character = nullptr;
+    int startY = 0;
+};
+
+TEST_F(PowerUpEffects, ASecondSupermanEndsAtTheFirstOnesTimer)
+{
+    ASSERT_NE(startRun([](eng::UserDefault& p) { p.setIntegerForKey("Superman", 1); }), nullptr);
+    ASSERT_EQ(GetDurationForSuperman(), 5);
+    run->CharacterDidCollectSuperman();
+    EXPECT_TRUE(passThrough());
+    EXPECT_EQ(character->getActiveBooster(), ItemSuperman);
+    EXPECT_EQ(character->getPowerOnType(), PowerOnSuperman);
+    h->stepSeconds(3);
+    run->CharacterDidCollectSuperman();
+    h->stepSeconds(1.9f);
+    EXPECT_EQ(character->getActiveBooster(), ItemSuperman);
+    h->stepSeconds(0.2f);
+    EXPECT_FALSE(passThrough());
+    EXPECT_EQ(character->getActiveBooster(), ItemNone);
+    EXPECT_EQ(character->getPowerOnType(), PowerOnNone);
+    EXPECT_EQ(scores()->getNumberOfSupermans(), 2);
+}
+
+TEST_F(PowerUpEffects, DistanceBoostersEndTheirLengthBelowWhereTheyWerePickedUp)
+{
+    struct Case {
+        const char* what;
+        EIngameItemType booster;
+        const char* levelKey;
+        int level, pickedUpAt, endsAt;
+    };
+    const Case cases[] = {
+        {"anchor", ItemAnchor, "Anchor", 1, 1000, 1250},
+        {"anchor", ItemAnchor, "Anchor", 0, 30, 230},
+        {"pogo stick", ItemExtremePogoStick, "ExtremePogoStick", 3, 400, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(startRun([&](eng::UserDefault& p) { p.setIntegerForKey(c.levelKey, c.level); }), nullptr);
+        fallTo(c.pickedUpAt);
+        const bool anchor = c.booster == ItemAnchor;
+        if (anchor) {
+            run->CharacterDidCollectAnchor();
+            EXPECT_EQ(run->getAnchorEndDistance(), c.endsAt);
+            EXPECT_TRUE(passThrough());
+        } else {
+            run->CharacterDidCollectExtremePogoStick();
+            EXPECT_EQ(run->getPogoEndDistance(), c.endsAt);
+            EXPECT_TRUE(run->isPogoActive());
+        }
+        auto track = [&] {
+            if (anchor)
+                run->TrackCharacterDistanceAfterCollectingAnchor();
+            else
+                run->TrackCharacterDistanceAfterCollectingPogoStick();
+        };
+        fallTo(c.endsAt - 1);
+        track();
+        EXPECT_EQ(character->getActiveBooster(), c.booster);
+        EXPECT_EQ(character->getState(), CMOXCharacter::PoweredUp);
+        fallTo(c.endsAt);
+        track();
+        EXPECT_EQ(character->getActiveBooster(), ItemNone);
+        EXPECT_EQ(character->getPowerOnType(), PowerOnNone);
+        EXPECT_FALSE(passThrough());
+        EXPECT_FALSE(run->isPogoActive());
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
+}
+
+TEST_F(PowerUpEffects, TheIceCubeFreezesForItsLevelsDuration)
+{
+    struct Case {
+        int level;
+        float seconds;
+    };
+    for (Case c : {Case{0, 4}, {3, 12}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_NE(startRun([&](eng::UserDefault& p) { p.setIntegerForKey("IceCube", c.level); }), nullptr);
+        const float d = static_cast<float>(GetDurationForIceCubeWithLevel(GetItemLevel(ItemIceCube)));
+        EXPECT_FLOAT_EQ(d, c.seconds);
+        run->FreezeScreenForDuration(d);
+        EXPECT_TRUE(run->GetCanFreeze());
+        EXPECT_TRUE(character->getFreezed());
+        EXPECT_EQ(character->getActiveBooster(), ItemIceCube);
+        EXPECT_FLOAT_EQ(run->getFreezeTimeLeft(), d);
+        // Frost at the top and, flipped, at the bottom of the screen.
+        eng::RefPtr<eng::Sprite> top = run->getFreezeTop(), bottom = run->getFreezeBottom();
+        ASSERT_TRUE(top && bottom);
+        const float visibleHeight = eng::Director::getInstance()->getVisibleSize().height;
+        EXPECT_FLOAT_EQ(top->getPositionY(), visibleHeight - top->getContentSize().height / 2);
+        EXPECT_FLOAT_EQ(bottom->getPositionY(), top->getContentSize().height / 2);
+        EXPECT_TRUE(bottom->isFlipY());
+        EXPECT_EQ(top->getParent(), run);
+        EXPECT_EQ(top->getZOrder(), 11);
+
+        h->stepSeconds(d - 0.1f);
+        EXPECT_TRUE(run->GetCanFreeze());
+        h->stepSeconds(0.2f);
+        EXPECT_FALSE(run->GetCanFreeze());
+        EXPECT_FALSE(character->getFreezed());
+        EXPECT_EQ(character->getActiveBooster(), ItemNone);
+        EXPECT_EQ(run->getFreezeTop(), nullptr);
+        // The frost fades out, then goes.
+        EXPECT_EQ(top->getParent(), run);
+        h->stepSeconds(0.6f);
+        EXPECT_EQ(top->getParent(), nullptr);
+        EXPECT_EQ(bottom->getParent(), nullptr);
+        top = bottom = nullptr;
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
+}
+
+TEST_F(PowerUpEffects, PickUpsMoveTheScoreRecord)
+{
+    ASSERT_NE(startRun(), nullptr);
+    ASSERT_EQ(run->getCoinValue(), 2);
+    fallTo(12);
+    run->CharacterDidCollectedBobbinCoin();
+    EXPECT_EQ(scores()->getNumberOfCoins(), 2);
+    EXPECT_TRUE(scores()->getDidCollectCoin());
+    EXPECT_EQ(scores()->getDistanceCoinCollected(), 12);
+    fallTo(30);
+    run->CharacterDidCollectedBobbinCoin(); // only the first cookie's distance is kept
+    EXPECT_EQ(scores()->getDistanceCoinCollected(), 12);
+    run->CharacterDidCollectGiantBobbinCoin();
+    EXPECT_EQ(scores()->getNumberOfCoins(), 4 + 10);
+
+    run->CharacterDidCollectedLasagna();
+    run->CharacterDidCollectedUSDollar();
+    run->CharacterDidCollectedJetPack();
+    run->CharacterDidActivateTunnel();
+    run->CharacterDidCollectedItem();
+    EXPECT_EQ(scores()->getLasagnas(), 1);
+    EXPECT_EQ(scores()->getNumberOfUSDollar(), 1);
+    EXPECT_EQ(scores()->getNumberOfJetpacksUsed(), 1);
+    EXPECT_EQ(scores()->getNumberOfSecretTunnels(), 1);
+    EXPECT_TRUE(scores()->getDidCollectItem());
+    EXPECT_EQ(scores()->getDistanceItemCollected(), 30);
+
+    // A free-spin coin shows the plain text, grows, shrinks and goes.
+    run->CharacterDidCollectedGCoin();
+    run->CharacterDidCollectedGCoin();
+    EXPECT_EQ(scores()->getNumberOfGCoins(), 2);
+    eng::RefPtr<eng::Label> text = run->getCollectedText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "Free Spin");
+    EXPECT_EQ(text->getParent(), run);
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    EXPECT_FLOAT_EQ(text->getPositionX(), eng::Director::getInstance()->getVisibleOrigin().x + visible.width / 2);
+    h->stepSeconds(1.4f);
+    EXPECT_EQ(run->getCollectedText(), nullptr);
+    EXPECT_EQ(text->getParent(), nullptr);
+    EXPECT_TRUE(h->findAll<eng::Label>(run).empty());
+}
+
+TEST_F(PowerUpEffects, TheGiantCoinBurstsIntoSevenCrumbsThatGo)
+{
+    ASSERT_NE(startRun(), nullptr);
+    run->CharacterDidCollectGiantBobbinCoinInPosition(character->getElementSprite()->getPosition());
+    ASSERT_EQ(run->getGiantCoinCoins().size(), 7u);
+    for (eng::Sprite* crumb : run->getGiantCoinCoins()) {
+        EXPECT_EQ(crumb->getParent(), run);
+        EXPECT_EQ(crumb->getZOrder(), 30);
+    }
+    eng::RefPtr<eng::Sprite> first = run->getGiantCoinCoins()[0];
+    h->stepSeconds(0.85f);
+    EXPECT_TRUE(run->getGiantCoinCoins().empty());
+    EXPECT_EQ(first->getParent(), nullptr);
+}
+
+TEST_F(PowerUpEffects, SpeedBoostTimersEndTheBoostsThroughTheRun)
+{
+    ASSERT_NE(startRun(), nullptr);
+    character->StartToyCarEffect(); // 3 s at level 0
+    h->stepSeconds(2);
+    character->StartToyCarEffect(); // the timer starts again
+    character->StartThunderBoltEffect();
+    EXPECT_FLOAT_EQ(character->getTurboSpeedFactor(), 2.25f);
+    h->stepSeconds(2.9f);
+    EXPECT_TRUE(character->getIsToyCarEnabled());
+    EXPECT_FLOAT_EQ(character->getTurboSpeedFactor(), 2.25f);
+    h->stepSeconds(0.2f);
+    EXPECT_FALSE(character->getIsToyCarEnabled());
+    EXPECT_FLOAT_EQ(character->getTurboSpeedFactor(), 1);
+}
+
+TEST_F(PowerUpEffects, AHeadStartLeavesWhatWasStoredBeyondIt)
+{
+    struct Case {
+        int storedAtTheEnd, left;
+    };
+    for (Case c : {Case{500, 200}, {0, 0}, {300, 0}}) {
+        SCOPED_TRACE(c.storedAtTheEnd);
+        ASSERT_NE(startRun([](eng::UserDefault& p) { p.setIntegerForKey(ProfileKeys::HeadStart, 300); }), nullptr);
+        // The run spends what was bought at once.
+        EXPECT_EQ(h->profileInt(ProfileKeys::HeadStart), 0);
+        EXPECT_FLOAT_EQ(run->getHeadStartDistance(), 300);
+        EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalHeadStart);
+        EXPECT_EQ(maskOf(character) & kObstacleBits, 0);
+
+        h->profile().setIntegerForKey(ProfileKeys::HeadStart, c.storedAtTheEnd);
+        fallTo(299);
+        run->CheckHeadStart();
+        EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalHeadStart);
+        fallTo(300);
+        run->CheckHeadStart();
+        EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalNone);
+        EXPECT_EQ(maskOf(character) & kObstacleBits, kObstacleBits);
+        EXPECT_FLOAT_EQ(run->getHeadStartDistance(), 0);
+        EXPECT_EQ(h->profileInt(ProfileKeys::HeadStart), c.left);
+        // The check has stopped: the stored value stays.
+        h->profile().setIntegerForKey(ProfileKeys::HeadStart, 77);
+        h->step(3);
+        EXPECT_EQ(h->profileInt(ProfileKeys::HeadStart), 77);
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
+}
+
+TEST_F(PowerUpEffects, AnExtraLifeDropsTheCharacterAndPassesObstaclesForASecond)
+{
+    ASSERT_NE(startRun(), nullptr);
+    h->step(2);
+    run->StopAllSchedulersAndLayers();
+    b2Body* body = character->getElementBody();
+    const b2Vec2 at = body->GetPosition();
+    run->SelectedRevivalType(RevivalExtraLife);
+    EXPECT_FALSE(run->isStopped());
+    EXPECT_FLOAT_EQ(body->GetPosition().y, at.y - 2);
+    EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalExtraLife);
+    EXPECT_EQ(maskOf(character) & (kObstacleBits | CollisionCategory::Booster), 0);
+    h->stepSeconds(0.9f);
+    EXPECT_EQ(maskOf(character) & kObstacleBits, 0);
+    h->stepSeconds(0.2f);
+    EXPECT_EQ(maskOf(character) & (kObstacleBits | CollisionCategory::Booster),
+              kObstacleBits | CollisionCategory::Booster);
+    EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalNone);
+}
+
+TEST_F(PowerUpEffects, ABlastRevivalStartsThePassThroughBelow)
+{
+    ASSERT_NE(startRun(), nullptr);
+    h->step(2);
+    run->StopAllSchedulersAndLayers();
+    b2Body* body = character->getElementBody();
+    const b2Vec2 at = body->GetPosition();
+    fallTo(40);
+    run->SelectedRevivalType(RevivalSmallBlast);
+    EXPECT_FLOAT_EQ(body->GetPosition().y, at.y - 2);
+    EXPECT_EQ(character->getAtomicStartDistance(), 40);
+    EXPECT_EQ(maskOf(character) & kObstacleBits, 0);
+}
+
+} // namespace
