@@ -159,6 +159,8 @@ RunReport GameBridge::report() const
             rep.blocksCreated = b->getBlocksCreated();
             rep.blocksRecycled = b->getBlocksRecycled();
         }
+        if (CMOXCharacter* c = r->getCharacter())
+            rep.saves = c->getBurnerSaves();
         rep.end = r->hasEnded() ? "level-end" : "time-limit";
     } else {
         rep.end = "no-run";

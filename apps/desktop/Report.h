@@ -14,6 +14,7 @@ struct RunReport {
     double gameSeconds = 0, wallSeconds = 0;
     int distance = 0, checkpointsPassed = 0;
     long blocksCreated = 0, blocksRecycled = 0;
+    int saves = 0;   // times a jetpack or hamster ball saved the character from the fire
     std::string end; // "level-end", "time-limit", "no-run"
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;
 };
