@@ -262,6 +262,29 @@ TEST_F(PowerUpEffects, SpeedBoostTimersEndTheBoostsThroughTheRun)
     EXPECT_FLOAT_EQ(character->getTurboSpeedFactor(), 1);
 }
 
+TEST_F(PowerUpEffects, PausingTheRunHoldsEveryEffectsTimer)
+{
+    ASSERT_NE(startRun(), nullptr);
+    h->step(2);
+    character->getElementBody()->SetLinearDamping(1);
+    run->CharacterDidCollectSuperman(); // 3 s
+    run->FreezeScreenForDuration(4);
+    character->StartThunderBoltEffect(); // 3 s
+    character->CollidedWithTrap();       // 1.5 s
+    run->PauseGame();
+    h->stepSeconds(5);
+    EXPECT_EQ(character->getPowerOnType(), PowerOnTrap);
+    EXPECT_TRUE(passThrough());
+    EXPECT_TRUE(run->GetCanFreeze());
+    EXPECT_FLOAT_EQ(character->getThunderBoltFactor(), 1.5f);
+    run->ResumeGame();
+    h->stepSeconds(4.1f);
+    EXPECT_NE(character->getPowerOnType(), PowerOnTrap);
+    EXPECT_FALSE(passThrough());
+    EXPECT_FALSE(run->GetCanFreeze());
+    EXPECT_FLOAT_EQ(character->getThunderBoltFactor(), 1);
+}
+
 TEST_F(PowerUpEffects, AHeadStartLeavesWhatWasStoredBeyondIt)
 {
     struct Case {
