@@ -16,6 +16,7 @@
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Harness.h"
 
 #include <functional>
@@ -283,6 +284,37 @@ TEST_F(PowerUpEffects, PausingTheRunHoldsEveryEffectsTimer)
     EXPECT_FALSE(passThrough());
     EXPECT_FALSE(run->GetCanFreeze());
     EXPECT_FLOAT_EQ(character->getThunderBoltFactor(), 1);
+}
+
+TEST_F(PowerUpEffects, TheChecksOfRunningEffectsAllocateNothingPerFrame)
+{
+    ASSERT_NE(startRun([](eng::UserDefault& p) {
+                  p.setIntegerForKey(ProfileKeys::HeadStart, 5000);
+                  p.setIntegerForKey("kGadget1", GadgetJetpack);
+                  p.setIntegerForKey("Jetpack", 3);
+              }),
+              nullptr);
+    CMOXGameManager::sharedGameManager()->setRevivalType(RevivalAtomicBlast);
+    run->CharacterDidCollectAnchor();
+    run->CharacterDidCollectExtremePogoStick();
+    ASSERT_FALSE(character->CaughtByBurner()); // the jetpack's flight
+    character->StartAtomicRevival();
+    character->setIsBombActive(true);
+    character->setCharacterColor({50, 50, 50});
+    auto frame = [&] {
+        run->CheckHeadStart();
+        run->TrackCharacterDistanceAfterCollectingAnchor();
+        run->TrackCharacterDistanceAfterCollectingPogoStick();
+        character->updatePositions();
+        character->UpdateCharacterColor(1.0f / 60);
+    };
+    frame();
+    AllocationCounter allocations;
+    for (int i = 0; i < 120; ++i)
+        frame();
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_TRUE(character->getIsJetPackActive());
+    EXPECT_EQ(character->getActiveBooster(), ItemExtremePogoStick);
 }
 
 TEST_F(PowerUpEffects, AHeadStartLeavesWhatWasStoredBeyondIt)
