@@ -267,4 +267,19 @@ TEST_F(RunEnd, AnEndlessRunScoresTenPerMetreAndTwentyPerLasagnaAndKeepsItsMarks)
     EXPECT_EQ(store().getIntegerForKey(keys::HighScoreArcadeKeys[0], 0), 0);
 }
 
+TEST_F(RunEnd, AnEndlessRunWithFreeSpinsKeepsThemAndStillWritesItsResults)
+{
+    CMOXGameLayer* run = startRun(GameModeEndless);
+    ASSERT_NE(run, nullptr);
+    scores()->setCurrentDistance(100);
+    scores()->setNumberOfGCoins(2);
+    run->EndgameSetup();
+    h->stepSeconds(2.1f);
+    ASSERT_TRUE(run->hasFinished());
+    EXPECT_EQ(store().getIntegerForKey(keys::GCoins, 0), 2);
+    // The slot machine would write the run when it closes; with none to
+    // show, the results are written at once rather than lost.
+    EXPECT_EQ(store().getIntegerForKey(keys::KeyOfCurrentScore, 0), 1000);
+}
+
 } // namespace
