@@ -114,6 +114,48 @@ TEST_F(RunEnd, TheFireBurnsWithinSixtyPointsOnceItsFirstFiveSecondsAreOver)
     EXPECT_EQ(run->getBurnerCatches(), 1);
 }
 
+TEST_F(RunEnd, TheRedTintDeepensAsTheCharacterNearsTheFire)
+{
+    CMOXGameLayer* run = startRun(GameModeArcade);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(sprite, nullptr);
+    const float fire = run->getScreenBurner()->getPositionY();
+    struct Case {
+        float gap; // points from the character sprite up to the fire
+        int opacity;
+    };
+    for (Case c : {Case{600, 0}, Case{450, 0}, Case{225, 40}, Case{0, 80}, Case{-100, 80}}) {
+        sprite->setPositionY(fire - c.gap);
+        run->UpdateTintLayer();
+        EXPECT_EQ(run->getTintLayer()->getOpacity(), c.opacity) << c.gap;
+    }
+}
+
+TEST_F(RunEnd, AGadgetCarryingTheCharacterPutsTheEndOffUntilItRunsOut)
+{
+    CMOXGameLayer* run = startRun(GameModeArcade);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(sprite, nullptr);
+    h->stepSeconds(5.1f);
+    CMOXCharacter* c = run->getCharacter();
+    c->setIsJetPackActive(true);
+    CMOXGameManager::sharedGameManager()->setRevivalType(RevivalExtraLife);
+    sprite->setPositionY(run->getScreenBurner()->getPositionY());
+    run->CheckCharacterAndScreenBurnerCollision();
+    EXPECT_FALSE(run->hasEnded());
+    EXPECT_TRUE(scores()->getDidBurn());
+    h->stepSeconds(0.5f);
+    EXPECT_EQ(sprite->getColor(), eng::Color3B(255, 255, 255)); // no burn while carried
+    // The flight is over and nothing else saves the character.
+    c->setIsJetPackActive(false);
+    run->StopJetPackEffect();
+    EXPECT_TRUE(run->hasEnded());
+    EXPECT_EQ(run->getEndReason(), CMOXGameLayer::RunEndBurned);
+    EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalNone);
+    h->stepSeconds(2.1f);
+    EXPECT_TRUE(run->hasFinished());
+}
+
 TEST_F(RunEnd, ABlackHoleSwallowsTheCharacterAndEndsTheRun)
 {
     CMOXGameLayer* run = startRun(GameModeEndless);
