@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/character/CMOXCharacters.h"
@@ -139,6 +140,13 @@ void CMOXGameLayer::LoadGame()
     marker->runAction(
         eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { PlayMusic(); })));
     MakeSetupforTutorial();
+
+    CMOXVantorBridge::showBannerAds();
+    // The offer network hears of a player's first game of each mode; the
+    // flags are the Java side's to set.
+    const char* firstGameEvent = manager->getGameMode() == GameModeEndless ? "PlayanEndlessGame" : "PlayanArcadeGame";
+    if (!store().getBoolForKey(firstGameEvent, false))
+        CMOXVantorBridge::reportTapjoyEvent(firstGameEvent);
 }
 
 EControlType CMOXGameLayer::controlType() const
