@@ -11,9 +11,11 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/items/CMOXItemLevels.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
@@ -43,6 +45,8 @@ constexpr const char* kCrumbFile = "objects/in_game_items/cookie_crumb_animation
 constexpr float kFrostFade = 0.5f;
 // Metres a revived character is moved down, out of the fire's reach.
 constexpr float kRevivalDrop = 2.0f;
+// Seconds the fire holds off after a revival.
+constexpr float kRevivalFireRest = 2.0f;
 
 } // namespace
 
@@ -74,6 +78,11 @@ void CMOXGameLayer::CharacterDidCollectedBobbinCoin()
     }
     s->setNumberOfCoins(s->getNumberOfCoins() + CoinValue);
     manager()->UpdateCoinsValue(s->getNumberOfCoins());
+    // The offer network hears of an Arcade run past a thousand cookies; the
+    // flag is the Java side's to set.
+    if (manager()->getGameMode() == GameModeArcade && s->getNumberOfCoins() > 999 &&
+        !eng::UserDefault::getInstance().getBoolForKey(ProfileKeys::CollectThousandCookies, false))
+        CMOXVantorBridge::reportTapjoyEvent(ProfileKeys::CollectThousandCookies);
 }
 
 void CMOXGameLayer::CharacterDidCollectGiantBobbinCoin()
@@ -393,12 +402,6 @@ void CMOXGameLayer::CharacterDidCollideWithTrap()
         character->CollidedWithTrap();
 }
 
-void CMOXGameLayer::ScreenBurnerDidChangeSpeedLevel(int level)
-{
-    if (blockLayer)
-        blockLayer->SetSpeedLevel(level);
-}
-
 // --- Head start ------------------------------------------------------------------------------
 
 void CMOXGameLayer::ShowHeadStart(float metres)
@@ -455,6 +458,8 @@ void CMOXGameLayer::RevivalSetup()
     switch (manager()->getRevivalType()) {
     case RevivalAtomicBlast:
     case RevivalSmallBlast:
+        if (screenBurner)
+            screenBurner->DisableScreenBurnerForSeconds(kRevivalFireRest);
         if (character) {
             dropCharacter();
             character->StartAtomicRevival();
@@ -465,6 +470,8 @@ void CMOXGameLayer::RevivalSetup()
             character->DisableCollisionWithType(DisableContactObstacles);
             character->DisableCollisionWithType(DisableContactBoosters);
             dropCharacter();
+            if (screenBurner)
+                screenBurner->DisableScreenBurnerForSeconds(kRevivalFireRest);
             after(1.0f, [this] { StopRevivalEffect(); });
         }
         break;

@@ -2,6 +2,7 @@
 // headless: the score record's counters, the boosters' ends by time and by
 // distance, the ice cube's freeze and frost, the speed-boost timers, the head
 // start bought for a run and the continuation after a revival.
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Label.h"
@@ -10,6 +11,7 @@
 #include "game/character/CMOXCharacter.h"
 #include "game/items/CMOXItemLevels.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
@@ -45,13 +47,13 @@ protected:
 
     // An Arcade run of the first Pirate checkpoint; `before` sees the fresh
     // profile store before the run is built.
-    CMOXGameLayer* startRun(const std::function<void(eng::UserDefault&)>& before = {})
+    CMOXGameLayer* startRun(const std::function<void(eng::UserDefault&)>& before = {}, EGameModes mode = GameModeArcade)
     {
         h = std::make_unique<Harness>(HarnessOptions{.app = &app});
         if (before)
             before(h->profile());
         CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-        m->setGameMode(GameModeArcade);
+        m->setGameMode(mode);
         m->setArcadeTheme(ThemePirate);
         m->setCheckPointType(static_cast<ECheckPointType>(1));
         m->loadGame();
@@ -232,6 +234,28 @@ TEST_F(PowerUpEffects, PickUpsMoveTheScoreRecord)
     EXPECT_TRUE(h->findAll<eng::Label>(run).empty());
 }
 
+TEST_F(PowerUpEffects, AThousandCookiesInArcadeAreReportedToTheOfferNetwork)
+{
+    struct Case {
+        EGameModes mode;
+        bool alreadyReported;
+        std::size_t events;
+    };
+    for (Case c : {Case{GameModeArcade, false, 1}, {GameModeArcade, true, 0}, {GameModeEndless, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.alreadyReported);
+        ASSERT_NE(startRun([&](eng::UserDefault& p) { p.setBoolForKey("CollectThousandCookies", c.alreadyReported); },
+                           c.mode),
+                  nullptr);
+        eng::LogCapture log;
+        scores()->setNumberOfCoins(996);
+        run->CharacterDidCollectedBobbinCoin(); // 998
+        run->CharacterDidCollectedBobbinCoin(); // 1000
+        EXPECT_EQ(log.count("platform: reportTapjoyEvent CollectThousandCookies"), c.events);
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
+}
+
 TEST_F(PowerUpEffects, TheGiantCoinBurstsIntoSevenCrumbsThatGo)
 {
     ASSERT_NE(startRun(), nullptr);
@@ -357,8 +381,12 @@ TEST_F(PowerUpEffects, AnExtraLifeDropsTheCharacterAndPassesObstaclesForASecond)
     run->StopAllSchedulersAndLayers();
     b2Body* body = character->getElementBody();
     const b2Vec2 at = body->GetPosition();
+    CMOXScreenBurner* fire = run->getScreenBurner();
+    ASSERT_NE(fire, nullptr);
+    fire->RestartScreenBurner();
     run->SelectedRevivalType(RevivalExtraLife);
     EXPECT_FALSE(run->isStopped());
+    EXPECT_FALSE(fire->getCollisionEnabled());
     EXPECT_FLOAT_EQ(body->GetPosition().y, at.y - 2);
     EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalExtraLife);
     EXPECT_EQ(maskOf(character) & (kObstacleBits | CollisionCategory::Booster), 0);
@@ -368,6 +396,10 @@ TEST_F(PowerUpEffects, AnExtraLifeDropsTheCharacterAndPassesObstaclesForASecond)
     EXPECT_EQ(maskOf(character) & (kObstacleBits | CollisionCategory::Booster),
               kObstacleBits | CollisionCategory::Booster);
     EXPECT_EQ(CMOXGameManager::sharedGameManager()->getRevivalType(), RevivalNone);
+    // The fire rests for 2 s.
+    EXPECT_FALSE(fire->getCollisionEnabled());
+    h->stepSeconds(1);
+    EXPECT_TRUE(fire->getCollisionEnabled());
 }
 
 TEST_F(PowerUpEffects, ABlastRevivalStartsThePassThroughBelow)
@@ -378,7 +410,9 @@ TEST_F(PowerUpEffects, ABlastRevivalStartsThePassThroughBelow)
     b2Body* body = character->getElementBody();
     const b2Vec2 at = body->GetPosition();
     fallTo(40);
+    run->getScreenBurner()->RestartScreenBurner();
     run->SelectedRevivalType(RevivalSmallBlast);
+    EXPECT_FALSE(run->getScreenBurner()->getCollisionEnabled());
     EXPECT_FLOAT_EQ(body->GetPosition().y, at.y - 2);
     EXPECT_EQ(character->getAtomicStartDistance(), 40);
     EXPECT_EQ(maskOf(character) & kObstacleBits, 0);
