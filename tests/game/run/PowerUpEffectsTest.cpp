@@ -374,6 +374,31 @@ TEST_F(PowerUpEffects, AHeadStartLeavesWhatWasStoredBeyondIt)
     }
 }
 
+TEST_F(PowerUpEffects, TheFireEndsTheRunOnlyOnceBothSavingGadgetsAreSpent)
+{
+    ASSERT_NE(startRun([](eng::UserDefault& p) {
+                  p.setIntegerForKey("kGadget2", GadgetJetpack);
+                  p.setIntegerForKey("kGadget3", GadgetHamsterBall);
+              }),
+              nullptr);
+    h->step(2);
+    run->CharacterDidBurn();
+    EXPECT_FALSE(run->hasEnded());
+    EXPECT_TRUE(character->getIsJetPackActive());
+    EXPECT_EQ(scores()->getNumberOfJetpacksUsed(), 1);
+    EXPECT_EQ(character->getElementSprite()->getColor(), eng::Color3B(255, 255, 255));
+
+    // The flight over, the hamster ball takes its turn.
+    character->StopJetPackEffect();
+    EXPECT_FALSE(run->hasEnded());
+    EXPECT_TRUE(character->getIsHamsterballActive());
+
+    character->StopHamsterBallEffect();
+    EXPECT_TRUE(run->hasEnded());
+    EXPECT_EQ(run->getEndReason(), CMOXGameLayer::RunEndBurned);
+    EXPECT_EQ(character->getBurnerSaves(), 2);
+}
+
 TEST_F(PowerUpEffects, AnExtraLifeDropsTheCharacterAndPassesObstaclesForASecond)
 {
     ASSERT_NE(startRun(), nullptr);
