@@ -91,6 +91,13 @@ public:
     int getCurrentBlockCheckPoint() const { return currentBlockCheckPoint; }
     bool getEndlessRepeat() const { return endlessRepeat; }
     bool getCreatingStopped() const { return creatingStopped; }
+    // The column ran out because its last checkpoint was placed whole (Arcade).
+    bool getReachedEndOfLevel() const { return creatingStopped && !levelFailed; }
+    // The column stopped because the level data could not be turned into
+    // blocks (no block checkpoints, an empty bag, no readable block file).
+    bool getLevelFailed() const { return levelFailed; }
+    // The file that made the level fail: the mode file or a block file.
+    const std::string& getFailedFile() const { return failedFile; }
     const std::vector<std::string>& getBlockBag() const { return blockBag; }
     eng::Vec2 getNextBlockTop() const { return nextBlockTop; }
     // Points per run metre: (int)((width / 10 + 1) * 0.45).
@@ -117,6 +124,8 @@ protected:
     // The bomb cadence of a new block.
     void placeBombsForBlock(CMOXBlock* block);
     void SpawnBombForBlock(CMOXBlock* block);
+    // Stops the column for good because the level cannot be built on.
+    void failLevel(const std::string& file, const std::string& why);
     float screenHeight() const;
 
     CMOXBlockLayerDelegate* Delegate = nullptr;
@@ -151,6 +160,9 @@ protected:
     int burstCount = 0;
     bool platformsOffScreen = false;
     bool creatingStopped = false;
+    bool levelFailed = false;
+    std::string failedFile;
+    std::string lastUnreadableFile;
     eng::RefVector<CMOXBlock> Blocks;
     eng::RefVector<CMOXPhysicsElement> FallingCoins;
     eng::RefVector<CMOXPhysicsElement> Bombs;

@@ -328,10 +328,14 @@ const std::string& CMOXGameManager::getBlockDirectoryPath()
     return path;
 }
 
+const char* CMOXGameManager::GetGameModeFileName(EGameModes mode)
+{
+    return mode == GameModeEndless ? "GameModes/Endless/endless.plist" : "GameModes/Arcade/arcade.plist";
+}
+
 bool CMOXGameManager::FetchGameInfo()
 {
-    gameInfo = GetDictionaryForFilename(gameMode == GameModeEndless ? "GameModes/Endless/endless.plist"
-                                                                    : "GameModes/Arcade/arcade.plist");
+    gameInfo = GetDictionaryForFilename(GetGameModeFileName(gameMode));
     return !gameInfo.empty();
 }
 

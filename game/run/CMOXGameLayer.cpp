@@ -314,7 +314,13 @@ void CMOXGameLayer::CharacterReachedEndOfLevel()
     if (ended)
         return;
     ended = true;
-    if (CMOXGameManager::sharedGameManager()->getGameMode() == GameModeArcade && !scrollingEnabled)
+    // Only a column that ran out after its last checkpoint is the end of the
+    // stage; one that stopped because its level data failed earns nothing.
+    if (blockLayer && blockLayer->getLevelFailed())
+        eng::log("run: the level could not be built from '%s'; the run ends at %d m without reward",
+                 blockLayer->getFailedFile().c_str(), distance);
+    else if (CMOXGameManager::sharedGameManager()->getGameMode() == GameModeArcade && !scrollingEnabled && blockLayer &&
+             blockLayer->getReachedEndOfLevel())
         CMOXGameManager::sharedGameManager()->StageCompleted();
     StopAllSchedulersAndLayers();
     eng::log("run: the character left the bottom of the level at %d m", distance);

@@ -2,7 +2,9 @@
 // distance and its cap, checkpoints, the camera, the end of the level,
 // controls, pausing and what a run leaves behind.
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
@@ -11,13 +13,17 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
-#include "game/run/CMOXScores.h"
 #include "game/run/CMOXPhysicsElement.h"
+#include "game/run/CMOXScores.h"
 #include "tests/support/Harness.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using eng::test::Harness;
 using eng::test::HarnessOptions;
@@ -226,6 +232,83 @@ TEST_F(RunController, AfterTheLastCheckpointAFallingCharacterEndsTheRun)
     const float y = sprite->getPositionY();
     h->stepSeconds(1);
     EXPECT_EQ(sprite->getPositionY(), y);
+}
+
+// An Arcade checkpoint of the mode file: its block checkpoints and one bag
+// entry per block name, the same weight in every stretch.
+eng::ValueMap arcadeCheckpoint(const std::vector<int>& blockCheckPoints,
+                               const std::vector<std::pair<std::string, int>>& blocks)
+{
+    eng::ValueVector values;
+    for (int v : blockCheckPoints)
+        values.emplace_back(std::to_string(v));
+    eng::ValueVector kinds;
+    for (const auto& [name, variants] : blocks) {
+        eng::ValueVector occurance;
+        for (std::size_t i = 0; i < blockCheckPoints.size(); ++i)
+            occurance.emplace_back(eng::ValueMap{{"Probability", eng::Value("100")}});
+        kinds.emplace_back(eng::ValueMap{{"BlockName", eng::Value(name)},
+                                         {"AvailableBlocks", eng::Value(std::to_string(variants))},
+                                         {"Occurance", eng::Value(occurance)}});
+    }
+    return {{"Lasagnas", eng::Value("10")}, {"BlockCheckPoints", eng::Value(values)}, {"Blocks", eng::Value(kinds)}};
+}
+
+TEST(RunStageEnd, OnlyAColumnThatRanOutAfterItsLastCheckpointCompletesTheStage)
+{
+    // A short stage over the shipped blocks: its first checkpoint is sound,
+    // its second one is whatever the case gives.
+    struct Case {
+        const char* name;
+        eng::ValueMap second;
+        bool completed;
+        const char* logged; // names the file that failed
+    };
+    const Case cases[] = {
+        {"sound", arcadeCheckpoint({60}, {{"Plain", 6}}), true, nullptr},
+        {"unreadable blocks", arcadeCheckpoint({60}, {{"Broken", 2}}), false, "TmxFiles/Broken_"},
+        {"empty bag", arcadeCheckpoint({60}, {}), false, "GameModes/Arcade/arcade.plist"},
+        {"no block checkpoints", arcadeCheckpoint({}, {{"Plain", 6}}), false, "GameModes/Arcade/arcade.plist"},
+    };
+    const char* assets = std::getenv("MUNGO_ASSETS");
+    ASSERT_TRUE(assets && *assets);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path() / ("mungo-stage-end-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(scratch / "Common/GameModes/Arcade");
+        std::filesystem::create_directories(scratch / "xhdpi/TmxFiles");
+        std::ofstream(scratch / "xhdpi/TmxFiles/Broken_1.tmx") << "not a map";
+        AppDelegate app;
+        {
+            Harness h({.app = &app, .assetRoots = {scratch.string(), assets}});
+            eng::ValueVector checkpoints{eng::Value(arcadeCheckpoint({30}, {{"Plain", 6}})), eng::Value(c.second)};
+            ASSERT_TRUE(
+                eng::FileUtils::getInstance().writeToFile({{"CheckPoints", eng::Value(checkpoints)}},
+                                                          (scratch / "Common/GameModes/Arcade/arcade.plist").string()));
+            eng::FileUtils::getInstance().purgeCachedEntries();
+            eng::LogCapture log;
+            CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+            m->setGameMode(GameModeArcade);
+            m->setArcadeTheme(ThemePirate);
+            m->setCheckPointType(1);
+            m->loadGame();
+            CMOXGameLayer* run = m->getGameLayer();
+            ASSERT_NE(run, nullptr);
+            ASSERT_NE(run->getCharacter(), nullptr);
+            run->getCharacter()->DisableCollission(); // straight down to wherever the column ends
+            ASSERT_TRUE(h.stepUntil([&] { return run->hasEnded(); }, 30));
+            EXPECT_EQ(m->GetIsPirateCompleted(), c.completed);
+            EXPECT_EQ(m->GetIsDottieUnlocked(), c.completed);
+            EXPECT_EQ(run->getBlockLayer()->getLevelFailed(), !c.completed);
+            if (c.logged) {
+                EXPECT_TRUE(log.contains(c.logged));
+                EXPECT_TRUE(log.contains("without reward"));
+            }
+        }
+        CMOXGameManager::purgeSharedGameManager();
+        std::filesystem::remove_all(scratch);
+    }
 }
 
 TEST(RunControls, TiltGivesFullSpeedOneWay)
