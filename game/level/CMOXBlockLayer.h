@@ -84,6 +84,10 @@ public:
     ECheckPointType getCurrentCheckPointType() const { return startCheckPoint; }
     // Run metres at which the start checkpoint begins (0 for checkpoint 1).
     int GetLastBlockCheckPointOfPreviousLevelCheckPoint() const;
+    // The last "BlockCheckPoints" value of a checkpoint (1-based), where the
+    // column moves on to the next checkpoint; 0 outside the mode file.
+    int lastBlockCheckPointOf(int checkpoint) const;
+    int getCheckPointCount() const { return checkPointCount; }
 
     // The checkpoint being placed now and where its blocks stand.
     ECheckPointType getCheckPoint() const { return checkPoint; }
@@ -115,8 +119,6 @@ protected:
     void InitializeCurrentCheckPoint();
     void generatePlotAndAvailabilityArrayForBlockCheckPointIndex(int index);
     int blockCheckPointValue(int index) const;
-    // The last "BlockCheckPoints" value of a checkpoint (1-based); 0 outside.
-    int lastBlockCheckPointOf(int checkpoint) const;
     void createBlocks();
     std::string getRandomBlockName();
     // A drawn block that loads, or none when no drawn file could be read.

@@ -164,21 +164,18 @@ void CMOXGameLayer::CreateBlockLayer()
     if (manager->getGameMode() == GameModeArcade) {
         arcadeInfo = CMOXGameManager::GetDictionaryForFilename("GameModes/Arcade/arcade.plist");
         checkPoints = eng::valueFor(arcadeInfo, "CheckPoints").asValueVector();
-        int k = checkpointIndex == 1 ? 1 : 0;
-        nextCheckpointDistance = blockCheckpointDistance(checkpointIndex - 1, k);
+        nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
     }
 }
 
-int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
+int CMOXGameLayer::checkpointEndDistance(int checkpoint) const
 {
-    // Past the last checkpoint there is no next one to reach.
-    if (checkpoint < 0 || checkpoint >= static_cast<int>(checkPoints.size()))
+    // A checkpoint ends where the block layer moves on to the next one: at
+    // the last of its block checkpoints. Its other entries only change the
+    // mix of blocks within it. Past the last checkpoint there is none.
+    if (!blockLayer || checkpoint < 1 || checkpoint > blockLayer->getCheckPointCount())
         return INT_MAX;
-    static const std::string kBlockCheckPoints = "BlockCheckPoints";
-    const eng::Value& list = checkPoints[static_cast<std::size_t>(checkpoint)][kBlockCheckPoints];
-    if (index < 0 || index >= static_cast<int>(list.asValueVector().size()))
-        return INT_MAX;
-    return list.at(static_cast<std::size_t>(index)).asInt();
+    return blockLayer->lastBlockCheckPointOf(checkpoint);
 }
 
 void CMOXGameLayer::CreateCharacter()
@@ -271,8 +268,8 @@ void CMOXGameLayer::UpdateCharacter()
         distance = total;
         manager->UpdateDistanceValue(total);
         if (manager->getGameMode() == GameModeArcade && total < 10000 && total >= nextCheckpointDistance) {
-            nextCheckpointDistance = blockCheckpointDistance(checkpointIndex, 0);
             ++checkpointIndex;
+            nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
             ++checkpointsPassed;
         }
     } else {

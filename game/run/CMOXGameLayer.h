@@ -175,7 +175,8 @@ private:
     void CheckForFirstCollisionOfCharacterTick(float dt);
     EControlType controlType() const;
     float sensitivity() const;
-    int blockCheckpointDistance(int checkpoint, int index) const;
+    // Run metres at which a checkpoint (1-based) ends and the next begins.
+    int checkpointEndDistance(int checkpoint) const;
 
     std::unique_ptr<b2World> PhysicsWorld;
     std::unique_ptr<CMOXContactListener> contactListener;

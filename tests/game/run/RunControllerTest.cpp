@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 using eng::test::Harness;
 using eng::test::HarnessOptions;
@@ -122,37 +123,69 @@ TEST_F(RunController, ArcadeDistanceIsCappedAndEndlessIsNot)
     }
 }
 
-TEST_F(RunController, CheckpointsArePassedAtTheirDistances)
+TEST_F(RunController, CheckpointsArePassedWhereTheBlockLayerStartsThem)
 {
+    // A whole stage of the shipped mode file: the character goes down metre
+    // by metre, the camera follows and the column is built underneath.
     CMOXGameLayer* run = startRun();
     ASSERT_NE(run, nullptr);
     ASSERT_NE(sprite, nullptr);
-    eng::ValueVector checkPoints =
-        eng::valueFor(CMOXGameManager::GetDictionaryForFilename("GameModes/Arcade/arcade.plist"), "CheckPoints")
-            .asValueVector();
-    ASSERT_GE(checkPoints.size(), 3u);
-    auto blockCheckPoint = [&](std::size_t checkpoint, std::size_t index) {
-        return checkPoints[checkpoint]["BlockCheckPoints"].at(index).asInt();
-    };
-    // The first checkpoint starts at its first block, so its second one is the next.
-    const int first = blockCheckPoint(0, 1);
-    const int second = blockCheckPoint(1, 0);
-    EXPECT_EQ(run->getCheckpointIndex(), 1);
-    EXPECT_EQ(run->getNextCheckpointDistance(), first);
+    CMOXBlockLayer* blocks = run->getBlockLayer();
+    const int count = blocks->getCheckPointCount();
+    ASSERT_GE(count, 2);
+    std::vector<int> passedAt;     // run metres at which the controller passed a checkpoint
+    std::vector<int> indexAfter;   // its checkpoint after each pass
+    std::vector<float> blocksFrom; // run metres at which the column's next checkpoint begins
+    int placing = blocks->getCheckPoint();
+    const float dt = 1.0f / 60;
+    for (int metres = 0; metres <= 10000 && !blocks->getCreatingStopped(); ++metres) {
+        fallBy(run, metres * 35);
+        if (run->getCheckpointsPassed() > int(passedAt.size())) {
+            passedAt.push_back(run->getDistance());
+            indexAfter.push_back(run->getCheckpointIndex());
+        }
+        run->UpdateBackgroundAndBlockLayer(dt);
+        blocks->updateBlocks();
+        if (blocks->getCheckPoint() != placing) {
+            placing = blocks->getCheckPoint();
+            blocksFrom.push_back(float(blocks->GetLastBlockCheckPointOfPreviousLevelCheckPoint()) +
+                                 blocks->getDistanceCoveredForLastCheckPoint());
+        }
+    }
+    ASSERT_FALSE(blocks->getLevelFailed());
+    ASSERT_EQ(int(blocksFrom.size()), count - 1);
+    ASSERT_EQ(int(passedAt.size()), count - 1);
+    for (int n = 1; n < count; ++n) {
+        SCOPED_TRACE(n);
+        const int boundary = blocks->lastBlockCheckPointOf(n);
+        // Both count checkpoint n as ending at the same distance: the
+        // controller passes it there, and the first block of the next one is
+        // the first block whose top lies at or past it.
+        EXPECT_EQ(passedAt[std::size_t(n - 1)], boundary);
+        EXPECT_EQ(indexAfter[std::size_t(n - 1)], n + 1);
+        EXPECT_GE(blocksFrom[std::size_t(n - 1)], float(boundary));
+        EXPECT_LT(blocksFrom[std::size_t(n - 1)], float(boundary) + 20 * 76.8f / 35);
+    }
+    // The end of the last checkpoint is the end of the stage, not a pass.
+    EXPECT_EQ(run->getNextCheckpointDistance(), blocks->lastBlockCheckPointOf(count));
+    fallBy(run, (blocks->lastBlockCheckPointOf(count) + 5) * 35);
+    EXPECT_EQ(run->getCheckpointsPassed(), count - 1);
+}
 
-    fallBy(run, (first - 1) * 35);
-    EXPECT_EQ(run->getCheckpointsPassed(), 0);
-    fallBy(run, first * 35);
-    EXPECT_EQ(run->getCheckpointsPassed(), 1);
-    EXPECT_EQ(run->getCheckpointIndex(), 2);
-    EXPECT_EQ(run->getNextCheckpointDistance(), second);
-    // Staying at the same distance passes nothing more.
-    fallBy(run, first * 35 + 34);
-    EXPECT_EQ(run->getCheckpointsPassed(), 1);
-    fallBy(run, second * 35);
-    EXPECT_EQ(run->getCheckpointsPassed(), 2);
-    EXPECT_EQ(run->getCheckpointIndex(), 3);
-    EXPECT_EQ(run->getNextCheckpointDistance(), blockCheckPoint(2, 0));
+TEST_F(RunController, ALaterStartCheckpointIsPassedAtItsOwnEnd)
+{
+    h = std::make_unique<Harness>(HarnessOptions{.app = &app});
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->setArcadeTheme(ThemePirate);
+    m->setCheckPointType(static_cast<ECheckPointType>(4));
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    ASSERT_NE(run, nullptr);
+    CMOXBlockLayer* blocks = run->getBlockLayer();
+    EXPECT_EQ(run->getCheckpointIndex(), 4);
+    EXPECT_EQ(blocks->GetLastBlockCheckPointOfPreviousLevelCheckPoint(), blocks->lastBlockCheckPointOf(3));
+    EXPECT_EQ(run->getNextCheckpointDistance(), blocks->lastBlockCheckPointOf(4));
 }
 
 TEST_F(RunController, TheCameraOnlyEverMovesUp)
