@@ -41,7 +41,8 @@ std::string toJson(const RunReport& r)
       << ", \"distance\": " << r.distance << ", \"checkpoints_passed\": " << r.checkpointsPassed
       << ", \"blocks_created\": " << r.blocksCreated << ", \"blocks_recycled\": " << r.blocksRecycled << ", \"end\": \""
       << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian << ", \"frame_ms_p99\": " << r.frameMsP99
-      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99 << "}";
+      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99
+      << ", \"bot_ms_median\": " << r.botMsMedian << "}";
     return o.str();
 }
 

@@ -15,7 +15,10 @@ struct RunReport {
     int distance = 0, checkpointsPassed = 0;
     long blocksCreated = 0, blocksRecycled = 0;
     std::string end; // "level-end", "time-limit", "no-run"
+    // The game's own frame (without drawing and without the bot), the world
+    // step within it, and the bot's look-ahead before each frame.
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;
+    double botMsMedian = 0;
 };
 
 std::string toJson(const RunReport& r);
