@@ -88,6 +88,7 @@ bool CMOXGameLayer::init()
     if (!eng::Layer::init())
         return false;
     setAccelerometerEnabled(true);
+    setTouchEnabled(true);
     CoinValue = 2;
     addChild(eng::Node::create());
     setTag(1001);
@@ -506,6 +507,15 @@ void CMOXGameLayer::didAccelerate(eng::Acceleration* acceleration)
         controlInput = ControlInputForTilt(acceleration->x, sensitivity());
 }
 
+bool CMOXGameLayer::ccTouchBegan(eng::Touch*, eng::Event*)
+{
+    // The HUD's pause screen does this once the HUD exists.
+    if (!pausedByPlayer || !paused || stopped || CMOXGameManager::sharedGameManager()->getHudLayer())
+        return false;
+    ResumeGame();
+    return true;
+}
+
 void CMOXGameLayer::SettingsChanged()
 {
     CMOXGameUtils::SetUpResoltionPolicy(3);
@@ -519,6 +529,7 @@ void CMOXGameLayer::PauseGame()
     if (paused)
         return;
     InternalPauseGame();
+    pausedByPlayer = !stopped;
     CMOXSoundManager::ShredSoundManager()->PauseBackgroundMusic();
 }
 
@@ -561,7 +572,7 @@ void CMOXGameLayer::InternalResumeGame()
 {
     if (!paused)
         return;
-    paused = pausePending = false;
+    paused = pausePending = pausedByPlayer = false;
     if (!stopped) {
         resumeSchedulerAndActionsRecursive();
         if (character)

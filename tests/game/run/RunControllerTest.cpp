@@ -493,6 +493,51 @@ TEST_F(RunController, ARunPausedDuringItsFadeInStaysPaused)
     EXPECT_GT(run->getBlockLayer()->getPositionY(), before);
 }
 
+TEST_F(RunController, LeavingTheAppPausesTheRunUntilThePlayerResumesIt)
+{
+    // Resumed by a tap on the screen, or by the pause key (which resumes a
+    // paused run).
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "a tap" : "the pause key");
+        CMOXGameLayer* run = startRun();
+        ASSERT_NE(run, nullptr);
+        h->stepSeconds(2);
+        eng::RefPtr<TimedElement> element = eng::createAutoreleased<TimedElement>();
+        ASSERT_TRUE(element);
+        element->PerformSelectorRepeatForEver(0.1f, schedule_selector(TimedElement::tick));
+        h->stepSeconds(0.3f);
+
+        h->enterBackground();
+        EXPECT_TRUE(run->IsGamePaused());
+        EXPECT_FALSE(run->isStopped());
+        h->enterForeground();
+        const float blocks = run->getBlockLayer()->getPositionY();
+        const b2Vec2 body = run->getCharacter()->getElementBody()->GetPosition();
+        const int ticks = element->ticks;
+        h->stepSeconds(2);
+        // Back on screen it waits: no timers, no scrolling, no physics.
+        EXPECT_TRUE(run->IsGamePaused());
+        EXPECT_EQ(element->ticks, ticks);
+        EXPECT_EQ(run->getBlockLayer()->getPositionY(), blocks);
+        EXPECT_EQ(run->getCharacter()->getElementBody()->GetPosition(), body);
+
+        if (tap)
+            h->tap({384, 512});
+        else
+            run->ResumeGame();
+        EXPECT_FALSE(run->IsGamePaused());
+        h->stepSeconds(0.5f);
+        EXPECT_GT(element->ticks, ticks);
+        EXPECT_GT(run->getBlockLayer()->getPositionY(), blocks);
+        // Once running, a tap is the game's again, not a resume.
+        h->tap({384, 512});
+        EXPECT_FALSE(run->IsGamePaused());
+        element = nullptr;
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
+}
+
 TEST_F(RunController, ACharacterThatNeverLandsLeavesTheRunGoingWithoutSteering)
 {
     CMOXGameLayer* run = startRun();
