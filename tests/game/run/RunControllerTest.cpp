@@ -11,12 +11,13 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
-#include "game/run/CMOXScores.h"
 #include "game/run/CMOXPhysicsElement.h"
+#include "game/run/CMOXScores.h"
 #include "tests/support/Harness.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using eng::test::Harness;
@@ -287,6 +288,31 @@ TEST_F(RunController, ButtonsFollowTheSensitivityAndKeepTheLastWay)
     left.x = -0.5;
     run->didAccelerate(&left);
     EXPECT_FLOAT_EQ(run->getControlInput(), -3.6f);
+}
+
+TEST_F(RunController, ASensitivityOutOfRangeReadsAsTheDefault)
+{
+    CMOXGameLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float s : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -0.5f, 14.5f}) {
+        SCOPED_TRACE(s);
+        eng::UserDefault::getInstance().setFloatForKey("KeyOfAccelerometer", s);
+        run->LeftControlButtonPressed();
+        EXPECT_FLOAT_EQ(run->getControlInput(), -3.9f);
+        run->RightControlButtonPressed();
+        EXPECT_FLOAT_EQ(run->getControlInput(), 3.9f);
+        // A new run's character gets the default too, and the world stays finite.
+        m->loadGame();
+        run = m->getGameLayer();
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run->getCharacter(), nullptr);
+        EXPECT_FLOAT_EQ(run->getCharacter()->getSensitivityFactor(), 1.5f);
+        h->step(90);
+        const b2Vec2 p = run->getCharacter()->getElementBody()->GetPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
 }
 
 TEST_F(RunController, ATiltSampleFromTheDeviceSteersTheRun)
