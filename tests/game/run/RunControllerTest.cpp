@@ -501,4 +501,23 @@ TEST_F(RunController, RunsLeaveNoNodesBehind)
     EXPECT_EQ(eng::Node::getLiveNodeCount(), before);
 }
 
+TEST_F(RunController, RestartsFasterThanTheFadeHoldNoMoreThanTwoRuns)
+{
+    startRun();
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    h->step();
+    m->loadGame();
+    h->step();
+    // Two runs on stage: the one leaving and the one arriving.
+    const long twoRuns = eng::Node::getLiveNodeCount();
+    for (int i = 0; i < 20; ++i) {
+        m->loadGame();
+        h->step(); // far less than the fade takes
+        ASSERT_NE(m->getGameLayer(), nullptr);
+    }
+    EXPECT_LE(eng::Node::getLiveNodeCount(), twoRuns + twoRuns / 4);
+    h->stepSeconds(1.5f);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), m->getCurrentSceneInstance());
+}
+
 } // namespace
