@@ -8,17 +8,20 @@
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXPhysicsElement.h"
+#include "game/run/CMOXScores.h"
 
 #include <algorithm>
 #include <cassert>
@@ -61,6 +64,7 @@ CMOXGameLayer::~CMOXGameLayer()
     if (blockLayer)
         blockLayer->removeFromParentAndCleanup(true);
     blockLayer = nullptr;
+    screenBurner = nullptr;
     character = nullptr;
     destroyList.clear();
     destroySet.clear();
@@ -106,6 +110,9 @@ void CMOXGameLayer::LoadGame()
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
     CMOXGameUtils::SetUpResoltionPolicy(3);
     destroyList.clear();
+    CMOXScores* scores = CMOXScores::getSharedScores();
+    scores->setDistance(0);
+    scores->setCurrentLevelDistance(0);
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     startY = static_cast<int>(visible.height * 0.5f);
     fallenPoints = 0;
@@ -113,6 +120,8 @@ void CMOXGameLayer::LoadGame()
     SetupPhysicsWorld();
     CreateBlockLayer();
     CreateCharacter();
+    CreateScreenBurner();
+    scores->reset();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);
@@ -132,6 +141,13 @@ void CMOXGameLayer::LoadGame()
     marker->runAction(
         eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { PlayMusic(); })));
     MakeSetupforTutorial();
+
+    CMOXVantorBridge::showBannerAds();
+    // The offer network hears of a player's first game of each mode; the
+    // flags are the Java side's to set.
+    const char* firstGameEvent = manager->getGameMode() == GameModeEndless ? "PlayanEndlessGame" : "PlayanArcadeGame";
+    if (!store().getBoolForKey(firstGameEvent, false))
+        CMOXVantorBridge::reportTapjoyEvent(firstGameEvent);
 }
 
 EControlType CMOXGameLayer::controlType() const
@@ -168,6 +184,7 @@ void CMOXGameLayer::CreateBlockLayer()
         int k = checkpointIndex == 1 ? 1 : 0;
         nextCheckpointDistance = blockCheckpointDistance(checkpointIndex - 1, k);
     }
+    CMOXScores::getSharedScores()->setDistance(checkpointBaseDistance);
 }
 
 int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
@@ -236,8 +253,10 @@ void CMOXGameLayer::update(float dt)
 {
     UpdatePhysicsWorld(dt);
     UpdateCharacter();
+    CheckCharacterAndScreenBurnerCollision();
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
+    UpdateTintLayer();
 }
 
 void CMOXGameLayer::UpdatePhysicsWorld(float dt)
@@ -275,6 +294,9 @@ void CMOXGameLayer::UpdateCharacter()
     fallenPoints = static_cast<int>(static_cast<float>(startY) - character->getElementSprite()->getPositionY());
     int m = fallenPoints / runMetre();
     if (m + checkpointBaseDistance > 0) {
+        CMOXScores* scores = CMOXScores::getSharedScores();
+        scores->setCurrentDistance(m);
+        scores->setCurrentLevelDistance(m);
         int total = m + checkpointBaseDistance;
         if (total > 9999 && manager->getGameMode() == GameModeArcade)
             total = 10000;
@@ -304,6 +326,9 @@ void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
     } else if (scrollingEnabled && !CanFreeze && !character->getIsHamsterballActive()) {
         blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
     }
+    // The fire places itself again against the level's new position.
+    if (screenBurner)
+        screenBurner->MoveBy(eng::Vec2(0, 0));
 }
 
 void CMOXGameLayer::TrackCharacter()
@@ -319,15 +344,18 @@ void CMOXGameLayer::TrackCharacter()
 
 void CMOXGameLayer::CharacterReachedEndOfLevel()
 {
-    // The run is over: everything stops. The score record and the choice of
-    // the next screen take over from here once they exist.
     if (ended)
         return;
     ended = true;
-    if (CMOXGameManager::sharedGameManager()->getGameMode() == GameModeArcade && !scrollingEnabled)
-        CMOXGameManager::sharedGameManager()->StageCompleted();
+    endReason = RunEndLevelEnd;
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    if (manager->getGameMode() == GameModeArcade && !scrollingEnabled) {
+        manager->UpdateDistanceValue(10000);
+        manager->StageCompleted();
+    }
     StopAllSchedulersAndLayers();
     eng::log("run: the character left the bottom of the level at %d m", distance);
+    ScheduleGameEnd();
 }
 
 // --- Contacts -------------------------------------------------------------------
@@ -585,7 +613,13 @@ void CMOXGameLayer::StopAllSchedulersAndLayers()
 
 void CMOXGameLayer::StartAllSchedulersAndLayers()
 {
+    // The run goes on (a revival, or back from a screen pushed over it).
     stopped = paused = false;
+    // A revival takes the run back from its end; once the results are on
+    // their way the run stays over. How it last ended is kept, so a revival
+    // that runs out ends the run the same way.
+    if (!gameEndScheduled)
+        ended = false;
     ResumeAllRegisteredElements();
     resumeSchedulerAndActionsRecursive();
 }
@@ -611,6 +645,8 @@ void CMOXGameLayer::ScenePopSetup()
     CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
     CMOXGameManager::sharedGameManager()->GameWillContinue();
     StartAllSchedulersAndLayers();
+    if (screenBurner)
+        screenBurner->RestartScreenBurner();
 }
 
 void CMOXGameLayer::StartEndlessGame()
