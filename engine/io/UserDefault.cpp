@@ -484,9 +484,9 @@ bool UserDefault::flush()
         return true;
     }
     if (!m_protected.empty()) {
-        m_lastFlushError = "not saved: " + m_protected + " and is not written over";
+        m_lastFlushError = m_protected + " and is not written over";
         ++m_failedFlushes;
-        log("UserDefault: %s %s", m_path.c_str(), m_lastFlushError.c_str());
+        log("UserDefault: %s not saved: %s", m_path.c_str(), m_lastFlushError.c_str());
         return false;
     }
     AtomicFile::Options options;
