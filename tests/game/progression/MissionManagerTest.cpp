@@ -455,14 +455,15 @@ TEST_F(Missions, AKilledSaveLeavesTheOldOrTheNewProgress)
                     ::_exit(1);
             }
         }
+        ::close(ready[1]); // a child that dies early ends the read
         char saved = 0;
-        ASSERT_EQ(::read(ready[0], &saved, 1), 1); // one whole save is down
+        const bool childSaved = ::read(ready[0], &saved, 1) == 1; // one whole save is down
         ::close(ready[0]);
-        ::close(ready[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(150 + 450 * round));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ASSERT_TRUE(childSaved);
         eng::LogCapture log;
         m = relaunch();
         EXPECT_NE(m->getLoadSource(), CMOXMissionManager::Source::ResourceFile);
