@@ -96,9 +96,16 @@ std::optional<eng::ValueMap> readProgressFile(const std::string& path, std::stri
         problem = "unreadable";
         return std::nullopt;
     }
+    // The reader's reason goes into the caller's one line about the fallback.
+    std::string reason;
+    eng::LogSink previous = eng::setLogSink([&reason](const std::string& line) { reason = line; });
     auto value = eng::PropertyList::parse(*bytes, path);
+    eng::setLogSink(std::move(previous));
     if (!value || !value->isMap()) {
-        problem = value ? "not a dictionary" : "damaged";
+        const std::string prefix = "PropertyList: " + path + ": ";
+        if (reason.compare(0, prefix.size(), prefix) == 0)
+            reason.erase(0, prefix.size());
+        problem = value ? "damaged (not a dictionary)" : "damaged (" + (reason.empty() ? "unreadable" : reason) + ")";
         return std::nullopt;
     }
     return value->asValueMap();

@@ -416,7 +416,9 @@ TEST_F(Missions, ADamagedProgressFileFallsBackToTheKeptCopyThenTheResource)
         m = relaunch();
         EXPECT_EQ(m->getLoadSource(), CMOXMissionManager::Source::KeptCopy);
         EXPECT_EQ(m->getTotalCollectedCoins(), 7);
-        EXPECT_EQ(log.count("missions:"), 1u);
+        ASSERT_EQ(log.lines().size(), 2u) << log.lines().back();
+        EXPECT_EQ(log.count("MissionData file is at"), 1u);
+        EXPECT_EQ(log.count(docPath() + " is damaged"), 1u);
         EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile(docPath() + ".damaged").value_or("?"), damage);
         // The good copy survives the next save.
         std::ofstream(docPath(), std::ios::binary | std::ios::trunc) << full;
@@ -427,7 +429,8 @@ TEST_F(Missions, ADamagedProgressFileFallsBackToTheKeptCopyThenTheResource)
     m = relaunch();
     EXPECT_EQ(m->getLoadSource(), CMOXMissionManager::Source::ResourceFile);
     EXPECT_EQ(m->getTotalCollectedCoins(), 0);
-    EXPECT_EQ(log.count("missions:"), 1u);
+    ASSERT_EQ(log.lines().size(), 2u) << log.lines().back();
+    EXPECT_EQ(log.count("starting from MissionsData.plist"), 1u);
 }
 
 TEST_F(Missions, AKilledSaveLeavesTheOldOrTheNewProgress)
