@@ -11,7 +11,7 @@ import os
 import plistlib
 
 from data import missions, tables
-from text import missions_text
+from text import missions_text, strings
 
 COMMON = "Common"
 
@@ -250,6 +250,8 @@ def write_all(out_dir):
     write_plist(out_dir, f"{c}/Gadgets.plist", gadgets())
     write_plist(out_dir, f"{c}/Boosters.plist", boosters())
     write_plist(out_dir, f"{c}/BoosterPrice.plist", booster_prices())
+    # The text table of every language; a faulty source stops the build here.
+    write_plist(out_dir, f"{c}/LocalizedText.plist", strings.build())
     write_plist(out_dir, f"{c}/DailyChallenge.plist", daily_challenge())
     write_plist(out_dir, f"{c}/DailyChallengeSpawning.plist", daily_challenge_spawning())
     write_plist(out_dir, f"{c}/MOXPhysicsPlatforms.plist", physics_shapes())
