@@ -1,6 +1,7 @@
 // The generated text table against the fonts the game ships: every character
-// of every language is drawn by the game font or one of the tree's fallback
-// fonts, and a label in each script puts ink on the screen.
+// of every language, in the table and in the language directories' gadget and
+// booster files, is drawn by the game font or one of the tree's fallback fonts,
+// and a label in each script puts ink on the screen.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,27 @@ std::vector<char32_t> codePoints(const std::string& s)
     return out;
 }
 
+// Every string inside a property-list value.
+void collectStrings(const Value& v, std::vector<std::string>& out)
+{
+    if (v.getType() == Value::Type::String)
+        out.push_back(v.asString());
+    else if (v.isVector())
+        for (const Value& e : v.asValueVector())
+            collectStrings(e, out);
+    else if (v.isMap())
+        for (const auto& [key, e] : v.asValueMap())
+            collectStrings(e, out);
+}
+
+std::optional<Value> readPlist(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return PropertyList::parse(bytes.str(), path.filename().string());
+}
+
 // Engine language codes, one per column of the table.
 struct Language {
     const char* column;
@@ -63,10 +86,7 @@ protected:
     {
         if (assetDir().empty() || !fs::is_regular_file(assetDir() / "Common" / "LocalizedText.plist"))
             GTEST_SKIP() << "no generated asset tree (build the assets target)";
-        std::ifstream in(assetDir() / "Common" / "LocalizedText.plist", std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        auto value = PropertyList::parse(bytes.str(), "LocalizedText.plist");
+        auto value = readPlist(assetDir() / "Common" / "LocalizedText.plist");
         ASSERT_TRUE(value && value->isMap());
         table = value->asValueMap();
         TextRenderer& text = TextRenderer::getInstance();
@@ -98,18 +118,23 @@ TEST_F(TextTableFonts, EveryCharacterOfEveryLanguageHasAGlyph)
         const Value& column = table[language.column];
         ASSERT_TRUE(column.isVector());
         ASSERT_EQ(column.asValueVector().size(), std::size_t(CMOXTextProvider::kStringsCount));
+        std::vector<std::string> texts;
+        collectStrings(column, texts);
+        for (const char* file : {"Gadgets.plist", "Boosters.plist"}) {
+            auto items =
+                readPlist(assetDir() / "Common" / "Localization" / (std::string("mungo_") + language.column) / file);
+            ASSERT_TRUE(items && items->isMap()) << file;
+            collectStrings(*items, texts);
+        }
         std::vector<std::string> missing;
-        int index = 0;
-        for (const Value& entry : column.asValueVector()) {
-            for (char32_t cp : codePoints(entry.asString())) {
+        for (const std::string& t : texts)
+            for (char32_t cp : codePoints(t)) {
                 if (cp == U'\n' || text.hasGlyph(cp, style))
                     continue;
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "U+%04X", unsigned(cp));
-                missing.push_back("text " + std::to_string(index) + ": " + hex);
+                missing.push_back(t + ": " + hex);
             }
-            ++index;
-        }
         EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
     }
 }

@@ -1,5 +1,6 @@
 """Checks of the text table's sources: what the build refuses, and that the shipped sources pass."""
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -8,7 +9,10 @@ import unittest
 HERE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "assetgen"))
 sys.path.insert(0, HERE)
 
-from text import strings  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "data"))
+
+from data import plists  # noqa: E402
+from text import items_text, strings  # noqa: E402
 
 
 def source(entries):
@@ -91,6 +95,38 @@ class TextSources(unittest.TestCase):
             self.assertIn("'th'", str(caught.exception))
         finally:
             shutil.rmtree(tmp)
+
+
+def numbers(text):
+    return [n.replace(",", ".") for n in re.findall(r"\d+(?:[.,]\d+)?", text)]
+
+
+class ItemTexts(unittest.TestCase):
+    def test_each_language_keeps_the_numbers_and_names_items_as_its_text_table(self):
+        items_text.check()
+        table = strings.build()
+        english = plists.gadgets(), plists.boosters()
+        for lang in items_text.LANGUAGES:
+            with self.subTest(lang):
+                localized = plists.gadgets(lang, table[lang]), plists.boosters(lang, table[lang])
+                for ref, loc in zip(english, localized):
+                    self.assertEqual(list(ref), list(loc))
+                    for key in ref:
+                        for field, value in ref[key].items():
+                            if isinstance(value, dict):  # a gadget level
+                                self.assertEqual({k: v for k, v in value.items() if k not in ("Title", "Description")},
+                                                 {k: v for k, v in loc[key][field].items()
+                                                  if k not in ("Title", "Description")})
+                            elif field.startswith("Description"):
+                                # The numbers a description states survive translation.
+                                for n in numbers(value):
+                                    self.assertIn(n, numbers(loc[key][field]), (key, field))
+                self.assertEqual(localized[0]["Jetpack"]["Title"], table[lang][75])
+                self.assertEqual(localized[1]["Anchor"]["Title"], table[lang][89])
+
+    def test_an_english_description_without_a_phrase_stops_the_build(self):
+        with self.assertRaises(ValueError):
+            items_text.translate("Glide for 4 s over the fire.", "fr")
 
 
 if __name__ == "__main__":
