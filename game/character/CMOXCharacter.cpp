@@ -14,6 +14,7 @@
 #include "game/elements/CMOXTile.h"
 #include "game/items/CMOXGadget.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
 #include "game/run/CMOXScores.h"
@@ -62,7 +63,7 @@ CMOXCharacter::CMOXCharacter()
 {
     ElementType = 1;
     elementName = "Character";
-    SensitivityFactor = 1.0f + 0.5f * eng::UserDefault::getInstance().getFloatForKey("KeyOfAccelerometer", 1.0f);
+    SensitivityFactor = 1.0f + 0.5f * ProfileKeys::ReadSensitivity(ProfileKeys::SensitivityInRunDefault);
     // The sneakers make mud and ice easier; a level without a value in the
     // gadget table gives no boost.
     if (CMOXGadget::IsGadgetEnabled(GadgetSneakers1)) {
@@ -607,8 +608,15 @@ void CMOXCharacter::predictLanding()
     if (!w || h <= 0)
         return;
     const eng::Vec2 p = ElementSprite->getPosition();
-    const b2Vec2 from(p.x / PTM, (p.y - (0.5f + 0.0625f) * h) / PTM);
+    // The ray looks below the picture's feet. Where the picture reaches lower
+    // than the body, it starts at the body's bottom instead: in the last step
+    // before touchdown the picture's feet may already be inside the platform,
+    // and a ray that starts inside a fixture does not see it.
+    const float bottom = ElementBody->GetFixtureList() ? getAABBForBody(ElementBody).lowerBound.y : p.y / PTM;
+    const b2Vec2 from(p.x / PTM, std::max((p.y - (0.5f + 0.0625f) * h) / PTM, bottom));
     const b2Vec2 to(p.x / PTM, (p.y - h) / PTM);
+    if (!(from.y > to.y))
+        return;
     RaysCastCallbackForCharacter ray;
     w->RayCast(&ray, from, to);
     if (!ray.m_fixture)

@@ -8,8 +8,8 @@
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
-#include "game/app/CMOXVantorBridge.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
@@ -24,6 +24,7 @@
 #include "game/run/CMOXScores.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -41,7 +42,7 @@ std::vector<CMOXPhysicsElement*>& registeredElements()
 constexpr int kMusicMarkerTag = 1213;
 constexpr float kNoPosition = 3.4028235e38f;
 
-eng::UserDefault& store()
+[[maybe_unused]] eng::UserDefault& store()
 {
     return eng::UserDefault::getInstance();
 }
@@ -92,6 +93,7 @@ bool CMOXGameLayer::init()
     if (!eng::Layer::init())
         return false;
     setAccelerometerEnabled(true);
+    setTouchEnabled(true);
     CoinValue = 2;
     addChild(eng::Node::create());
     setTag(1001);
@@ -180,22 +182,19 @@ void CMOXGameLayer::CreateBlockLayer()
     if (manager->getGameMode() == GameModeArcade) {
         arcadeInfo = CMOXGameManager::GetDictionaryForFilename("GameModes/Arcade/arcade.plist");
         checkPoints = eng::valueFor(arcadeInfo, "CheckPoints").asValueVector();
-        int k = checkpointIndex == 1 ? 1 : 0;
-        nextCheckpointDistance = blockCheckpointDistance(checkpointIndex - 1, k);
+        nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
     }
     CMOXScores::getSharedScores()->setDistance(checkpointBaseDistance);
 }
 
-int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
+int CMOXGameLayer::checkpointEndDistance(int checkpoint) const
 {
-    // Past the last checkpoint there is no next one to reach.
-    if (checkpoint < 0 || checkpoint >= static_cast<int>(checkPoints.size()))
+    // A checkpoint ends where the block layer moves on to the next one: at
+    // the last of its block checkpoints. Its other entries only change the
+    // mix of blocks within it. Past the last checkpoint there is none.
+    if (!blockLayer || checkpoint < 1 || checkpoint > blockLayer->getCheckPointCount())
         return INT_MAX;
-    static const std::string kBlockCheckPoints = "BlockCheckPoints";
-    const eng::Value& list = checkPoints[static_cast<std::size_t>(checkpoint)][kBlockCheckPoints];
-    if (index < 0 || index >= static_cast<int>(list.asValueVector().size()))
-        return INT_MAX;
-    return list.at(static_cast<std::size_t>(index)).asInt();
+    return blockLayer->lastBlockCheckPointOf(checkpoint);
 }
 
 void CMOXGameLayer::CreateCharacter()
@@ -262,6 +261,15 @@ void CMOXGameLayer::UpdatePhysicsWorld(float dt)
 {
     if (!PhysicsWorld)
         return;
+#ifndef NDEBUG
+    // Whatever the profile or the data files hold, nothing that is not a
+    // number may reach the world: it would trip the solver or freeze the run.
+    for (const b2Body* b = PhysicsWorld->GetBodyList(); b; b = b->GetNext()) {
+        const b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+        assert(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y) &&
+               std::isfinite(b->GetAngle()) && std::isfinite(b->GetAngularVelocity()));
+    }
+#endif
     auto stepStart = std::chrono::steady_clock::now();
     PhysicsWorld->Step(dt * 0.05f / 0.02f, 8, 1);
     lastStepMilliseconds =
@@ -293,8 +301,8 @@ void CMOXGameLayer::UpdateCharacter()
         distance = total;
         manager->UpdateDistanceValue(total);
         if (manager->getGameMode() == GameModeArcade && total < 10000 && total >= nextCheckpointDistance) {
-            nextCheckpointDistance = blockCheckpointDistance(checkpointIndex, 0);
             ++checkpointIndex;
+            nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
             ++checkpointsPassed;
         }
     } else {
@@ -339,7 +347,13 @@ void CMOXGameLayer::CharacterReachedEndOfLevel()
     ended = true;
     endReason = RunEndLevelEnd;
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
-    if (manager->getGameMode() == GameModeArcade && !scrollingEnabled) {
+    // Only a column that ran out after its last checkpoint is the end of the
+    // stage; one that stopped because its level data failed earns nothing of it.
+    if (blockLayer && blockLayer->getLevelFailed()) {
+        eng::log("run: the level could not be built from '%s'; the run ends at %d m without reward",
+                 blockLayer->getFailedFile().c_str(), distance);
+    } else if (manager->getGameMode() == GameModeArcade && !scrollingEnabled && blockLayer &&
+               blockLayer->getReachedEndOfLevel()) {
         manager->UpdateDistanceValue(10000);
         manager->StageCompleted();
     }
@@ -494,9 +508,8 @@ std::size_t CMOXGameLayer::getRegisteredElementCount()
 
 float CMOXGameLayer::sensitivity() const
 {
-    // Read on every press: the settings may change it. The key is built once.
-    static const std::string key = ProfileKeys::KeyOfAccelerometer;
-    return store().getFloatForKey(key, ProfileKeys::SensitivityInRunDefault);
+    // Read on every press: the settings may change it.
+    return ProfileKeys::ReadSensitivity(ProfileKeys::SensitivityInRunDefault);
 }
 
 void CMOXGameLayer::ChangeGameLayerControls()
@@ -531,6 +544,15 @@ void CMOXGameLayer::didAccelerate(eng::Acceleration* acceleration)
         controlInput = ControlInputForTilt(acceleration->x, sensitivity());
 }
 
+bool CMOXGameLayer::ccTouchBegan(eng::Touch*, eng::Event*)
+{
+    // The HUD's pause screen does this once the HUD exists.
+    if (!pausedByPlayer || !paused || stopped || CMOXGameManager::sharedGameManager()->getHudLayer())
+        return false;
+    ResumeGame();
+    return true;
+}
+
 void CMOXGameLayer::SettingsChanged()
 {
     CMOXGameUtils::SetUpResoltionPolicy(3);
@@ -544,6 +566,7 @@ void CMOXGameLayer::PauseGame()
     if (paused)
         return;
     InternalPauseGame();
+    pausedByPlayer = !stopped;
     CMOXSoundManager::ShredSoundManager()->PauseBackgroundMusic();
 }
 
@@ -586,7 +609,7 @@ void CMOXGameLayer::InternalResumeGame()
 {
     if (!paused)
         return;
-    paused = pausePending = false;
+    paused = pausePending = pausedByPlayer = false;
     if (!stopped) {
         resumeSchedulerAndActionsRecursive();
         if (character)
