@@ -32,8 +32,8 @@ bool looksLikePicture(const std::string& name)
 
 bool pictureExists(const std::string& name)
 {
-    return eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name) ||
-           !eng::FileUtils::getInstance().fullPathForFilename(name).empty();
+    return !eng::FileUtils::getInstance().fullPathForFilename(name).empty() ||
+           eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
 }
 
 } // namespace

@@ -70,6 +70,8 @@ bool CMOXPopup::initWithType(EPopupType type)
         return false;
     const float titleY = bg.height / 2 - 0.17f * bg.height;
     TitleShadow->setColor(eng::Color3B(0, 0, 0));
+    // Dark ink on the light board; the title stands out by its shadow.
+    Description->setColor(eng::Color3B(80, 45, 20));
     TitleShadow->setPosition({2, titleY});
     Title->setPosition({0, titleY});
     Description->setAnchorPoint({0.5f, 1});
