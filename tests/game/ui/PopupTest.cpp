@@ -102,3 +102,40 @@ TEST_F(Popups, OkAndCloseAnswerOnceAndTheButtonsThenStop)
     EXPECT_EQ(answers.ok, 1);
     EXPECT_EQ(answers.cancel, 0);
 }
+
+namespace {
+
+// A stand-in for the pause screen: the popup's parent with its own restart and quit.
+struct PauseScreen : eng::Layer, CMOXPopupPauseActions {
+    int replays = 0, quits = 0;
+    void ReplayCallback(eng::Ref*) override { ++replays; }
+    void QuitCallback(eng::Ref*) override { ++quits; }
+};
+
+} // namespace
+
+TEST_F(Popups, YesOnThePauseScreensQuestionsGoesToThePauseScreen)
+{
+    struct Case {
+        int screen;
+        int replays, quits, ok;
+    } const cases[] = {{CMOXPopup::kScreenRestart, 1, 0, 0}, {CMOXPopup::kScreenQuit, 0, 1, 0}, {3, 0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        auto* pause = eng::createAutoreleased<PauseScreen>();
+        pause->init();
+        scene->addChild(pause);
+        CMOXPopup* popup = CMOXPopup::createPopupWithType(PopupTypeYesNo);
+        Answers answers;
+        popup->setDelegate(&answers);
+        popup->setPopupScreen(c.screen);
+        pause->addChild(popup);
+        h->stepSeconds(0.5f);
+        h->tap(centreOf(popup->getYesButton()->getMenuItem()));
+        h->step();
+        EXPECT_EQ(pause->replays, c.replays);
+        EXPECT_EQ(pause->quits, c.quits);
+        EXPECT_EQ(answers.ok, c.ok);
+        pause->removeFromParentAndCleanup(true);
+    }
+}

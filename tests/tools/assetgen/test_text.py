@@ -124,9 +124,18 @@ class ItemTexts(unittest.TestCase):
                 self.assertEqual(localized[0]["Jetpack"]["Title"], table[lang][75])
                 self.assertEqual(localized[1]["Anchor"]["Title"], table[lang][89])
 
-    def test_an_english_description_without_a_phrase_stops_the_build(self):
+    def test_faulty_item_texts_stop_the_build(self):
         with self.assertRaises(ValueError):
             items_text.translate("Glide for 4 s over the fire.", "fr")
+        with self.assertRaises(ValueError):
+            items_text.check(list(strings.LANGUAGES) + ["xx"])
+        saved = items_text.LANGUAGES["de"]
+        try:
+            items_text.LANGUAGES["de"] = saved[:-1] + ["Lauf schnell."]  # lost its {a} and {b}
+            with self.assertRaises(ValueError):
+                items_text.check()
+        finally:
+            items_text.LANGUAGES["de"] = saved
 
 
 if __name__ == "__main__":

@@ -269,7 +269,7 @@ def write_all(out_dir):
     write_plist(out_dir, f"{c}/LocalizedText.plist", text_table)
     # The language directories come first on the search path: each holds the
     # gadget and booster files with their titles and descriptions in its language.
-    items_text.check()
+    items_text.check(strings.LANGUAGES)
     for lang in missions_text.LANGUAGES:
         write_plist(out_dir, f"{c}/Localization/mungo_{lang}/Gadgets.plist", gadgets(lang, text_table.get(lang)))
         write_plist(out_dir, f"{c}/Localization/mungo_{lang}/Boosters.plist", boosters(lang, text_table.get(lang)))

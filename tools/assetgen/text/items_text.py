@@ -692,7 +692,11 @@ def translate(english, lang):
     return phrases[PHRASES.index(pattern)].format(**dict(zip("ab", numbers)))
 
 
-def check():
+def check(languages=()):
+    """Refuses a language of `languages` (besides English) without phrases, and phrases that lose a number."""
+    for lang in languages:
+        if lang != "en" and lang not in LANGUAGES:
+            raise ValueError(f"language '{lang}' has no gadget and booster texts")
     for lang, phrases in LANGUAGES.items():
         if len(phrases) != len(PHRASES):
             raise ValueError(f"{lang}: {len(phrases)} item phrases for {len(PHRASES)}")
