@@ -1,19 +1,9 @@
 #include "game/ui/CMOXTabView.h"
 
-#include "engine/base/Log.h"
-
 CMOXTabView* CMOXTabView::create(const std::vector<CMOXButton*>& tabButtons, const std::vector<eng::Layer*>& layers)
 {
     auto* view = eng::createAutoreleased<CMOXTabView>();
     return view && view->initWithTabs(tabButtons, layers) ? view : nullptr;
-}
-
-CMOXTabView::~CMOXTabView()
-{
-    // Shown layers live in the parent; they go with the tab view.
-    for (std::size_t i = 0; i < m_layers.size(); ++i)
-        if (m_layers[i]->getParent())
-            m_layers[i]->removeFromParentAndCleanup(true);
 }
 
 bool CMOXTabView::initWithTabs(const std::vector<CMOXButton*>& tabButtons, const std::vector<eng::Layer*>& layers)

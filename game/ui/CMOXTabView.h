@@ -1,6 +1,7 @@
 // A row of tab buttons over content layers: the selected tab's layer is shown
 // and takes touches in the tab view's parent, the others leave it. The tab
-// view keeps every content layer, shown or not.
+// view keeps every content layer, shown or not; the shown one belongs to the
+// parent's tree like any child.
 #pragma once
 
 #include "engine/base/RefPtr.h"
@@ -36,7 +37,6 @@ public:
 
 protected:
     CMOXTabView() = default;
-    ~CMOXTabView() override;
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
     bool initWithTabs(const std::vector<CMOXButton*>& tabButtons, const std::vector<eng::Layer*>& layers);
