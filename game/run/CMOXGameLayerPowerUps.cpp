@@ -17,6 +17,7 @@
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
@@ -33,6 +34,11 @@ CMOXScores* scores()
 CMOXGameManager* manager()
 {
     return CMOXGameManager::sharedGameManager();
+}
+
+CMOXMissionManager* missions()
+{
+    return CMOXMissionManager::sharedManager();
 }
 
 void play(EAudioType sound)
@@ -66,7 +72,6 @@ void CMOXGameLayer::setGiantCoinCoins(const eng::RefVector<eng::Sprite>& sprites
 }
 
 // --- Currency and counters ------------------------------------------------------
-// Missions count these events once the mission manager is part of the game.
 
 void CMOXGameLayer::CharacterDidCollectedBobbinCoin()
 {
@@ -83,6 +88,7 @@ void CMOXGameLayer::CharacterDidCollectedBobbinCoin()
     if (manager()->getGameMode() == GameModeArcade && s->getNumberOfCoins() > 999 &&
         !eng::UserDefault::getInstance().getBoolForKey(ProfileKeys::CollectThousandCookies, false))
         CMOXVantorBridge::reportTapjoyEvent(ProfileKeys::CollectThousandCookies);
+    missions()->updateCoinData(1);
 }
 
 void CMOXGameLayer::CharacterDidCollectGiantBobbinCoin()
@@ -91,6 +97,7 @@ void CMOXGameLayer::CharacterDidCollectGiantBobbinCoin()
     CMOXScores* s = scores();
     s->setNumberOfCoins(s->getNumberOfCoins() + 5 * CoinValue);
     manager()->UpdateCoinsValue(s->getNumberOfCoins());
+    missions()->updateCoinData(5);
 }
 
 void CMOXGameLayer::CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2 point)
@@ -149,6 +156,7 @@ void CMOXGameLayer::CharacterDidCollectedLasagna()
     CMOXScores* s = scores();
     s->setLasagnas(s->getLasagnas() + 1);
     manager()->UpdateLasagnasValue(s->getLasagnas());
+    missions()->updateLasagnasData(1);
 }
 
 void CMOXGameLayer::CharacterDidCollectedGCoin()
@@ -192,6 +200,7 @@ void CMOXGameLayer::CharacterDidCollectedUSDollar()
     play(AudioDollarPack);
     CMOXScores* s = scores();
     s->setNumberOfUSDollar(s->getNumberOfUSDollar() + 1);
+    missions()->updateDollarData(1);
 }
 
 void CMOXGameLayer::CharacterDidCollectedItem()
@@ -229,6 +238,7 @@ void CMOXGameLayer::CharacterDidCollectSuperman()
     after(d, [this] { EndSuperManEffect(); });
     CMOXScores* s = scores();
     s->setNumberOfSupermans(s->getNumberOfSupermans() + 1);
+    missions()->updateSupermanData(1);
 }
 
 void CMOXGameLayer::EndSuperManEffect()
@@ -312,6 +322,7 @@ void CMOXGameLayer::StopToyCarEffect()
 void CMOXGameLayer::ScheduleThunderBoltTimerWithDuration(float d)
 {
     scheduleOnce(schedule_selector(CMOXGameLayer::thunderBoltTimerFired), d);
+    missions()->updateThunderboltData(1);
 }
 
 void CMOXGameLayer::thunderBoltTimerFired(float)
@@ -400,6 +411,7 @@ void CMOXGameLayer::CharacterDidCollideWithTrap()
     play(AudioElectricute);
     if (character)
         character->CollidedWithTrap();
+    missions()->updateTrapData(1);
 }
 
 // --- Head start ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
@@ -232,6 +233,43 @@ TEST_F(PowerUpEffects, PickUpsMoveTheScoreRecord)
     EXPECT_EQ(run->getCollectedText(), nullptr);
     EXPECT_EQ(text->getParent(), nullptr);
     EXPECT_TRUE(h->findAll<eng::Label>(run).empty());
+}
+
+TEST_F(PowerUpEffects, PickUpsAndHazardsCountForTheMissions)
+{
+    ASSERT_NE(startRun(), nullptr);
+    CMOXMissionManager* m = CMOXMissionManager::sharedManager();
+    // Limits out of reach: a completed mission would start its count anew.
+    constexpr int kFar = 1 << 30;
+    m->setCurrentCoinCheckValue(kFar);
+    m->setCurrentLasagnasCheckValue(kFar);
+    m->setCurrentDollarCheckValue(kFar);
+    m->setCurrentSupermanCheckValue(kFar);
+    m->setCurrentThunderboltCheckValue(kFar);
+    m->setCurrentTrapCheckValue(kFar);
+    struct Case {
+        const char* what;
+        std::function<void()> event;
+        std::function<int()> total;
+        int step;
+    };
+    const Case cases[] = {
+        {"cookie", [&] { run->CharacterDidCollectedBobbinCoin(); }, [m] { return m->getTotalCollectedCoins(); }, 1},
+        {"giant coin", [&] { run->CharacterDidCollectGiantBobbinCoin(); }, [m] { return m->getTotalCollectedCoins(); },
+         5},
+        {"lasagna", [&] { run->CharacterDidCollectedLasagna(); }, [m] { return m->getTotalCollectedLasagnas(); }, 1},
+        {"dollar", [&] { run->CharacterDidCollectedUSDollar(); }, [m] { return m->getTotalCollectedDollar(); }, 1},
+        {"superman", [&] { run->CharacterDidCollectSuperman(); }, [m] { return m->getTotalCollectedSuperman(); }, 1},
+        {"thunderbolt", [&] { character->StartThunderBoltEffect(); }, [m] { return m->getTotalCollectedThunderbolt(); },
+         1},
+        {"trap", [&] { run->CharacterDidCollideWithTrap(); }, [m] { return m->getTotalCollectedTrap(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = c.total();
+        c.event();
+        EXPECT_EQ(c.total() - before, c.step);
+    }
 }
 
 TEST_F(PowerUpEffects, AThousandCookiesInArcadeAreReportedToTheOfferNetwork)
