@@ -13,6 +13,7 @@
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
+#include "game/items/CMOXDustPoof.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"

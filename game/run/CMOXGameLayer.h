@@ -20,6 +20,7 @@
 class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
+class CMOXDustPoof;
 class CMOXPhysicsElement;
 
 class CMOXGameLayer : public eng::Layer,
@@ -68,6 +69,8 @@ public:
     void CheckForFirstCollisionOfCharacter();
     void TurialContinuePressed();
     void CharacterReachedEndOfLevel();
+    // The dollar pack's shower of cookies (Arcade) or lasagnas (Endless).
+    void ShowFallingCoins();
 
     // The control value for a tilt sample's x acceleration and a sensitivity.
     static float ControlInputForTilt(double ax, float sensitivity);
@@ -139,7 +142,8 @@ public:
     void StopJetPackEffect() override {}
     void CharacterDidCollideWithEnemy() override {}
     void CharacterDidCollideWithTrap() override {}
-    void CharacterDidTurn() override {}
+    // A dust poof under the character (its animations are pooled).
+    void CharacterDidTurn() override;
     void CharacterDidCollectExtremePogoStick() override {}
     void CharacterDidCollectAnchor() override {}
     void CharacterDidCollectSuperman() override {}
@@ -187,6 +191,7 @@ private:
     std::vector<CMOXPhysicsElement*> destroySet;
     std::vector<CMOXPhysicsElement*> ownElements; // registered with this controller, not retained
     eng::LayerColor* TintLayer = nullptr;         // a child
+    eng::RefVector<CMOXDustPoof> dustPoofs;       // made on first use, reused once finished
     float controlInput = 0;
     int startY = 0;
     int fallenPoints = 0;
