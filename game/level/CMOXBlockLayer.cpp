@@ -13,6 +13,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXRunTally.h"
 
 #include <algorithm>
 
@@ -65,8 +66,23 @@ CMOXBlockLayer* CMOXBlockLayer::create(CMOXBlockLayerDelegate* delegate, b2World
 
 CMOXBlockLayer::~CMOXBlockLayer()
 {
-    if (itemSpawner)
+    // What the layer hosts takes its bodies out of the world with it, like
+    // the blocks below: an element must not outlive its body's user data.
+    auto drop = [](eng::RefVector<CMOXPhysicsElement>& list) {
+        for (auto& e : list)
+            e->destroyElement();
+        list.clear();
+    };
+    drop(Bombs);
+    drop(FallingCoins);
+    drop(FoodItems);
+    if (itemSpawner) {
         itemSpawner->setDelegate(nullptr);
+        drop(itemSpawner->getRegularItems());
+        drop(itemSpawner->getBoosters());
+        drop(itemSpawner->getEnemiesAndObstacles());
+        drop(itemSpawner->getFireBalls());
+    }
     for (auto& block : Blocks)
         block->destroy();
 }
@@ -110,6 +126,8 @@ bool CMOXBlockLayer::initWithDelegate(CMOXBlockLayerDelegate* delegate)
     InitializeCurrentCheckPoint();
     nextBombDistance = float(getRandomNumber(300, 500));
 
+    // A new run's level: what the last one met is forgotten.
+    CMOXRunTally::shared().reset();
     itemSpawner = CMOXItemSpawningHandler::create();
     if (!itemSpawner)
         return false;
