@@ -3,10 +3,13 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/items/CMOXCollectableItem.h"
+#include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXRunTally.h"
 
 #include <cmath>
 #include <cstdio>
@@ -115,6 +118,9 @@ void GameBridge::autoplay(float)
     int side = m_lastSide;
     if (best < 1e8f && std::fabs(target - p.x) > 0.2f)
         side = target > p.x ? 1 : -1;
+    // Hazards and pick-ups near the way down change the plan.
+    if (const int turn = steerForItems(r, p, width))
+        side = turn;
     // Walking into something that does not give way: try the other way for a second.
     if (std::fabs(p.x - m_lastX) < 0.01f && c->getState() == CMOXCharacter::Walking) {
         if (++m_stuckFrames > 30) {
@@ -135,6 +141,86 @@ void GameBridge::autoplay(float)
         r->RightControlButtonPressed();
     else
         r->LeftControlButtonPressed();
+}
+
+int GameBridge::steerForItems(CMOXGameLayer* r, b2Vec2 p, float width) const
+{
+    CMOXBlockLayer* blocks = r->getBlockLayer();
+    CMOXItemSpawningHandler* spawner = blocks ? blocks->getItemSpawner() : nullptr;
+    if (!spawner)
+        return 0;
+    // Metres around the character that count: hazards from a little above
+    // to well below, pick-ups a short fall below.
+    constexpr float kHazardAbove = 1.5f, kHazardBelow = 6.0f, kHazardAside = 2.5f;
+    constexpr float kPickUpAbove = 1.0f, kPickUpBelow = 5.0f, kPickUpAside = 4.0f;
+    const b2Body* body = r->getCharacter()->getElementBody();
+    const bool falling = body->GetLinearVelocity().y < -0.5f;
+
+    // The nearest hazard in the way; a pogo stick, jetpack or hamster ball
+    // makes traps and black holes harmless, so they are ignored then.
+    CMOXCharacter* c = r->getCharacter();
+    const bool safe = c->getActiveBooster() == ItemExtremePogoStick || c->getActiveBooster() == ItemSuperman ||
+                      c->getActiveBooster() == ItemAnchor || c->getIsJetPackActive() || c->getIsHamsterballActive() ||
+                      c->IsBarleyCharacter();
+    float nearest = 1e9f, hazardX = 0;
+    auto consider = [&](CMOXPhysicsElement* e) {
+        const b2Body* b = e->getElementBody();
+        if (!b)
+            return;
+        const b2Vec2 q = b->GetPosition();
+        const float dy = q.y - p.y, dx = q.x - p.x;
+        if (dy > kHazardAbove || dy < -kHazardBelow || std::fabs(dx) > kHazardAside)
+            return;
+        const float d = std::fabs(dx) + 0.5f * std::fabs(dy);
+        if (d < nearest) {
+            nearest = d;
+            hazardX = q.x;
+        }
+    };
+    if (!safe)
+        for (CMOXPhysicsElement* e : spawner->getEnemiesAndObstacles())
+            if (e->IsTrap() || e->IsEnemy())
+                consider(e);
+    for (CMOXPhysicsElement* e : blocks->getBombs())
+        consider(e);
+    for (CMOXPhysicsElement* e : spawner->getFireBalls())
+        consider(e);
+    if (nearest < 1e8f) {
+        int away = p.x >= hazardX ? 1 : -1;
+        // Against a side wall the only way round is the other side.
+        if ((away > 0 && p.x > width - 1.0f) || (away < 0 && p.x < 1.0f))
+            away = -away;
+        return away;
+    }
+
+    // While falling: the nearest pick-up within reach, boosters first.
+    if (!falling)
+        return 0;
+    float bestScore = 1e9f, goalX = p.x;
+    auto reach = [&](CMOXPhysicsElement* e, float weight) {
+        const b2Body* b = e->getElementBody();
+        if (!b || static_cast<CMOXCollectableItem*>(e)->getIsCollected())
+            return;
+        const b2Vec2 q = b->GetPosition();
+        const float dy = q.y - p.y, dx = q.x - p.x;
+        if (dy > kPickUpAbove || dy < -kPickUpBelow || std::fabs(dx) > kPickUpAside)
+            return;
+        // Reachable when the sideways way is no longer than the fall.
+        if (std::fabs(dx) > std::fabs(dy) + 1.0f)
+            return;
+        const float score = (std::fabs(dx) + std::fabs(dy)) * weight;
+        if (score < bestScore) {
+            bestScore = score;
+            goalX = q.x;
+        }
+    };
+    for (CMOXPhysicsElement* e : spawner->getBoosters())
+        reach(e, 0.5f);
+    for (CMOXPhysicsElement* e : spawner->getRegularItems())
+        reach(e, 1.0f);
+    if (bestScore > 1e8f || std::fabs(goalX - p.x) < 0.2f)
+        return 0;
+    return goalX > p.x ? 1 : -1;
 }
 
 bool GameBridge::runOver() const
@@ -160,6 +246,13 @@ RunReport GameBridge::report() const
             rep.blocksRecycled = b->getBlocksRecycled();
         }
         rep.end = r->hasEnded() ? "level-end" : "time-limit";
+        const CMOXRunTally& tally = CMOXRunTally::shared();
+        for (int type = ItemExtremePogoStick; type <= ItemThunderBolt; ++type)
+            rep.boostersCollected.emplace_back(CMOXRunTally::boosterName(EIngameItemType(type)),
+                                               tally.getBoosters(EIngameItemType(type)));
+        for (int hazard = 0; hazard < CMOXRunTally::HazardCount; ++hazard)
+            rep.hazardsHit.emplace_back(CMOXRunTally::hazardName(CMOXRunTally::Hazard(hazard)),
+                                        tally.getHazards(CMOXRunTally::Hazard(hazard)));
     } else {
         rep.end = "no-run";
     }

@@ -5,8 +5,11 @@
 #include "apps/desktop/DesktopApp.h"
 #include "apps/desktop/Report.h"
 
+#include <box2d/box2d.h>
 #include <string>
 #include <vector>
+
+class CMOXGameLayer;
 
 namespace desktop {
 
@@ -24,6 +27,10 @@ public:
     std::string describe() const;
 
 private:
+    // -1 or 1 to turn away from a hazard close by, or toward a pick-up in
+    // reach while falling; 0 to keep to the opening.
+    int steerForItems(CMOXGameLayer* run, b2Vec2 position, float width) const;
+
     int m_lastSide = 1;
     float m_lastX = 0;
     float m_target = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -16,6 +17,8 @@ struct RunReport {
     long blocksCreated = 0, blocksRecycled = 0;
     std::string end; // "level-end", "time-limit", "no-run"
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;
+    // Boosters picked up and hazards that acted on the character, by name.
+    std::vector<std::pair<std::string, int>> boostersCollected, hazardsHit;
 };
 
 std::string toJson(const RunReport& r);

@@ -45,7 +45,10 @@ bool CMOXStaticEnemy::Collided()
     case HazardContact::Barley:
         return true;
     case HazardContact::Exposed:
-        CMOXRunTally::shared().countHazard(CMOXRunTally::HazardBlackHole);
+        // Counted once: the hole stays, and so may the contact.
+        if (!caught)
+            CMOXRunTally::shared().countHazard(CMOXRunTally::HazardBlackHole);
+        caught = true;
         if (Delegate)
             Delegate->CharacterDidCollideWithEnemy();
         return false;

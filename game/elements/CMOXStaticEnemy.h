@@ -16,4 +16,6 @@ public:
 protected:
     CMOXStaticEnemy();
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
+
+    bool caught = false; // it has caught the character once
 };
