@@ -97,7 +97,16 @@ void CMOXCollectableItem::StartPickUpFade(float fade, float hold)
     if (pickUpRunning)
         return;
     pickUpRunning = true;
-    PerformSelectorRepeatForEver(0, schedule_selector(CMOXCollectableItem::pickUpTick));
+    // The spawner that made the item plays the fade in its own frame (no
+    // timer to make mid-run); an item of no spawner keeps a timer.
+    if (!Handler)
+        PerformSelectorRepeatForEver(0, schedule_selector(CMOXCollectableItem::pickUpTick));
+}
+
+void CMOXCollectableItem::AdvancePickUp(float dt)
+{
+    if (pickUpRunning && Handler)
+        pickUpTick(dt);
 }
 
 void CMOXCollectableItem::pickUpTick(float dt)
@@ -109,7 +118,8 @@ void CMOXCollectableItem::pickUpTick(float dt)
     }
     if (pickUpElapsed < fadeSeconds + holdSeconds)
         return;
-    StopSelector(schedule_selector(CMOXCollectableItem::pickUpTick));
+    if (!Handler)
+        StopSelector(schedule_selector(CMOXCollectableItem::pickUpTick));
     pickUpRunning = false;
     if (Delegate)
         Delegate->DestroyPhysicsElement(this);

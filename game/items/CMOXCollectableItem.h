@@ -37,6 +37,9 @@ public:
     // toward the target's sprite (its body turns dynamic). Only cookies,
     // G-coins and lasagnas answer it.
     virtual void MoveToBody(eng::Node* sender, CMOXPhysicsElement* target);
+    // One frame of the pick-up fade of an item of a spawner (its frame
+    // calls it); nothing otherwise.
+    void AdvancePickUp(float dt);
 
 protected:
     CMOXCollectableItem();

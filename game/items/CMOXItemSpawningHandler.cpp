@@ -124,6 +124,11 @@ bool CMOXItemSpawningHandler::init()
 
     if (eng::Sprite* picture = eng::Sprite::create(CMOXFireball::kPicture))
         fireballSize = picture->getContentSize();
+    // The run's one fireball is made now and waits out of the world, so
+    // that sending it down mid-run makes nothing.
+    fireball = CMOXFireball::create(eng::Vec2(-fireballSize.width, -fireballSize.height));
+    if (fireball)
+        fireball->destroyElement();
 
     PerformSelectorRepeatForEver(0, schedule_selector(CMOXItemSpawningHandler::UpdateItems));
     nextBigCoinDistance = 100;
@@ -475,8 +480,15 @@ void CMOXItemSpawningHandler::spawnOnLaddersAndTunnels(CMOXBlock* block)
 
 // --- Every frame ------------------------------------------------------------------------
 
-void CMOXItemSpawningHandler::UpdateItems(float)
+void CMOXItemSpawningHandler::UpdateItems(float dt)
 {
+    // Pick-up fades first: an item that finishes asks to go and leaves
+    // through ElementDestroyed after the next step.
+    for (CMOXPhysicsElement* e : RegularItems)
+        static_cast<CMOXCollectableItem*>(e)->AdvancePickUp(dt);
+    for (CMOXPhysicsElement* e : Boosters)
+        static_cast<CMOXCollectableItem*>(e)->AdvancePickUp(dt);
+
     const float top = screenSize().height;
     auto dropScrolledAway = [top](eng::RefVector<CMOXPhysicsElement>& list) {
         for (std::size_t i = list.size(); i-- > 0;) {

@@ -113,6 +113,7 @@ void CMOXGameLayer::LoadGame()
     SetupPhysicsWorld();
     CreateBlockLayer();
     CreateCharacter();
+    PrepareDustPoofs();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);

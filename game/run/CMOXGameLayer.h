@@ -142,8 +142,9 @@ public:
     void StopJetPackEffect() override {}
     void CharacterDidCollideWithEnemy() override {}
     void CharacterDidCollideWithTrap() override {}
-    // A dust poof under the character (its animations are pooled).
+    // A dust poof under the character, from the poofs made with the run.
     void CharacterDidTurn() override;
+    void PrepareDustPoofs();
     void CharacterDidCollectExtremePogoStick() override {}
     void CharacterDidCollectAnchor() override {}
     void CharacterDidCollectSuperman() override {}

@@ -11,6 +11,24 @@ constexpr std::size_t kMaxDustPoofs = 6;
 
 } // namespace
 
+void CMOXGameLayer::PrepareDustPoofs()
+{
+    dustPoofs.clear();
+    CMOXBlockLayer* blocks = getBlockLayer();
+    CMOXCharacter* who = getCharacter();
+    if (!blocks || !who)
+        return;
+    dustPoofs.reserve(kMaxDustPoofs);
+    for (std::size_t i = 0; i < kMaxDustPoofs; ++i)
+        if (CMOXDustPoof* poof = CMOXDustPoof::create(who, blocks, this)) {
+            dustPoofs.pushBack(poof);
+            // Room among the run's children for all of them at once.
+            addChild(poof);
+        }
+    for (CMOXDustPoof* poof : dustPoofs)
+        poof->removeFromParentAndCleanup(false);
+}
+
 void CMOXGameLayer::CharacterDidTurn()
 {
     CMOXBlockLayer* blocks = getBlockLayer();
@@ -23,11 +41,6 @@ void CMOXGameLayer::CharacterDidTurn()
             poof = p;
             break;
         }
-    if (!poof && dustPoofs.size() < kMaxDustPoofs) {
-        poof = CMOXDustPoof::create(who, blocks, this);
-        if (poof)
-            dustPoofs.pushBack(poof);
-    }
     if (!poof && !dustPoofs.empty()) {
         // All are playing: the oldest starts over and goes to the back.
         eng::RefPtr<CMOXDustPoof> oldest = dustPoofs[0];
