@@ -23,6 +23,7 @@
 #include "game/run/CMOXGameLayer.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -55,6 +56,28 @@ CMOXBlock::~CMOXBlock()
         destroy();
 }
 
+namespace {
+
+// A block file read once: its text and the map read from it.
+struct ReadBlock {
+    std::string text;
+    std::string name;
+    eng::RefPtr<eng::TMXMapInfo> info;
+};
+
+// Maps of the block files read so far, by full path. A run draws the same
+// few dozen files again and again; the file is still read each time, and a
+// text that differs from the last one is read as a map anew.
+std::map<std::string, ReadBlock>& readBlocks()
+{
+    static std::map<std::string, ReadBlock> blocks;
+    return blocks;
+}
+
+constexpr std::size_t kMaxReadBlocks = 256;
+
+} // namespace
+
 bool CMOXBlock::initWithTMXFile(const std::string& file)
 {
     auto& files = eng::FileUtils::getInstance();
@@ -68,7 +91,26 @@ bool CMOXBlock::initWithTMXFile(const std::string& file)
         eng::log("CMOXBlock: level block '%s' cannot be read", file.c_str());
         return false;
     }
-    return initWithBlockXML(*xml, file);
+    auto& cache = readBlocks();
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (it->second.text == *xml && it->second.name == file)
+            return initWithMapInfo(it->second.info.get(), file);
+        cache.erase(it);
+    }
+    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(*xml, kTileSetFolder, file);
+    if (!info)
+        return false; // the map reader logged why
+    if (!initWithMapInfo(info.get(), file))
+        return false;
+    if (cache.size() >= kMaxReadBlocks)
+        cache.clear();
+    cache[path] = ReadBlock{std::move(*xml), file, info};
+    return true;
+}
+
+void CMOXBlock::purgeReadBlocks()
+{
+    readBlocks().clear();
 }
 
 CMOXBlock* CMOXBlock::createWithXML(const std::string& xml, const std::string& name)
@@ -87,6 +129,11 @@ bool CMOXBlock::initWithBlockXML(const std::string& xml, const std::string& file
     eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(xml, kTileSetFolder, file);
     if (!info)
         return false; // the map reader logged why
+    return initWithMapInfo(info.get(), file);
+}
+
+bool CMOXBlock::initWithMapInfo(eng::TMXMapInfo* info, const std::string& file)
+{
     if (info->getMapWidth() > MaxColumns || info->getMapHeight() > MaxRows) {
         eng::log("CMOXBlock: level block '%s' is %d x %d tiles; blocks are at most %d x %d", file.c_str(),
                  info->getMapWidth(), info->getMapHeight(), MaxColumns, MaxRows);
@@ -96,7 +143,7 @@ bool CMOXBlock::initWithBlockXML(const std::string& xml, const std::string& file
         eng::log("CMOXBlock: level block '%s' has no cells", file.c_str());
         return false;
     }
-    if (!buildWithMapInfo(info.get()))
+    if (!buildWithMapInfo(info))
         return false;
 
     CMOXGameManager::sharedGameManager()->setTileSize(getTileSize());

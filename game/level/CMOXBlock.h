@@ -19,6 +19,9 @@
 class CMOXPlatform;
 class CMOXTile;
 class CMOXTunnelButtonPlatform;
+namespace eng {
+class TMXMapInfo;
+}
 
 class CMOXBlock : public eng::TMXTiledMap {
 public:
@@ -32,6 +35,9 @@ public:
     static CMOXBlock* createWithXML(const std::string& xml, const std::string& name);
     bool initWithTMXFile(const std::string& file) override;
     virtual bool initWithBlockXML(const std::string& xml, const std::string& name);
+    // Forgets the maps of block files read so far (they are kept for the
+    // next block of the same file, and read anew when the file changed).
+    static void purgeReadBlocks();
 
     virtual const std::string& getBlockIdentifier() const { return BlockIdentifier; }
     virtual void setBlockIdentifier(const std::string& identifier) { BlockIdentifier = identifier; }
@@ -109,6 +115,7 @@ protected:
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
 private:
+    bool initWithMapInfo(eng::TMXMapInfo* info, const std::string& name);
     int cellType(eng::TMXLayer* layer, int x, int y) const;
     int cellPosType(eng::TMXLayer* layer, int x, int y) const;
     bool solid(eng::TMXLayer* layer, int x, int y) const;
