@@ -3,6 +3,7 @@
 // offers outside itself.
 #include "engine/core/Director.h"
 #include "game/elements/CMOXFireball.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlock.h"
 #include "game/level/CMOXBlockLayer.h"
@@ -10,6 +11,7 @@
 #include "game/run/CMOXScores.h"
 #include "tests/game/items/ItemsTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using itemstest::FakeBlocks;
@@ -43,8 +45,10 @@ struct Spawner {
     Spawner() : handler(CMOXItemSpawningHandler::create()) { handler->setDelegate(&blocks); }
     ~Spawner()
     {
-        for (CMOXPhysicsElement* e : handler->getFireBalls())
-            e->destroyElement();
+        for (auto* list : {&handler->getRegularItems(), &handler->getBoosters(), &handler->getEnemiesAndObstacles(),
+                           &handler->getFireBalls()})
+            for (CMOXPhysicsElement* e : *list)
+                e->destroyElement();
         handler->setDelegate(nullptr);
     }
 };
@@ -245,4 +249,57 @@ TEST(ItemSpawning, APlaceOutsideTheBlockIsSkipped)
     ASSERT_EQ(s.handler->getRegularItems().size(), 1u);
     EXPECT_TRUE(s.handler->getRegularItems()[0]->IsCoin());
     EXPECT_EQ(s.handler->getRegularItems()[0]->getPosition(), block->getPosition() + inside->getPositionWithinBlock());
+}
+
+TEST(ItemSpawning, TheNextBoosterComesSoonerAfterOneThatScrolledAway)
+{
+    struct Case {
+        bool collected;
+        int lo, hi; // metres after the distance where the last one went
+    };
+    for (Case c : {Case{true, 100, 300}, Case{false, 100, 200}}) {
+        SCOPED_TRACE(c.collected ? "collected" : "scrolled away");
+        ItemsRun r;
+        ASSERT_TRUE(r.ready());
+        CMOXBlockLayer* layer = r.run->getBlockLayer();
+        CMOXBlock* model = layer->getBlocks()[0];
+        int lo = 1 << 30, hi = 0, rounds = 0;
+        for (int round = 0; round < 40; ++round) {
+            Spawner s;
+            s.blocks.inGame = 1000;
+            s.handler->UpdateItems(0);
+            ASSERT_TRUE(s.handler->getBoosterPrepared());
+            // A block of the run with all its places free takes the booster.
+            eng::RefPtr<CMOXBlock> block = CMOXBlock::create(model->getBlockIdentifier());
+            ASSERT_TRUE(block);
+            block->setPhysicsWorld(r.run->getPhysicsWorld());
+            block->setPosition(model->getPosition());
+            layer->addChild(block.get());
+            block->addPhysicsToBlock();
+            s.blocks.inGame = 1500;
+            s.handler->SpawnItemForBlock(block.get());
+            if (!s.handler->getBoosters().empty()) {
+                ++rounds;
+                auto* booster = static_cast<CMOXCollectableItem*>(s.handler->getBoosters()[0]);
+                if (c.collected)
+                    booster->setIsCollected(true);
+                eng::RefPtr<CMOXCollectableItem> keep = booster;
+                booster->destroyElement(); // as the block layer removes it
+                s.handler->ElementDestroyed(booster);
+                s.handler->UpdateItems(0);
+                ASSERT_TRUE(s.handler->getBoosterPrepared());
+                const int after = s.handler->getNextBoosterDistance() - 1500;
+                lo = std::min(lo, after);
+                hi = std::max(hi, after);
+            }
+            block->destroy();
+            block->removeFromParent();
+        }
+        ASSERT_GT(rounds, 10);
+        EXPECT_GE(lo, c.lo);
+        EXPECT_LE(hi, c.hi);
+        if (c.collected) {
+            EXPECT_GT(hi, 200); // a collected booster may be followed two hundreds further
+        }
+    }
 }
