@@ -88,12 +88,13 @@ TEST(BotItems, TheReportCountsBoostersAndHazardsByName)
 {
     ItemsRun r;
     ASSERT_TRUE(r.ready());
+    desktop::GameBridge bridge;
+    ASSERT_TRUE(bridge.hooks().startRun(desktop::StartRequest{}, 0));
     CMOXRunTally& tally = CMOXRunTally::shared();
     tally.reset();
     tally.countBooster(ItemSuperman);
     tally.countBooster(ItemSuperman);
     tally.countHazard(CMOXRunTally::HazardTrap);
-    desktop::GameBridge bridge;
     const std::string json = desktop::toJson(bridge.report());
     EXPECT_NE(json.find("\"boosters_collected\": {\"pogo-stick\": 0, \"toy-car\": 0, \"us-dollar\": 0, \"ducky\": 0, "
                         "\"ice-cube\": 0, \"superman\": 2, \"anchor\": 0, \"thunderbolt\": 0}"),
