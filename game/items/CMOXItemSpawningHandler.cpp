@@ -18,7 +18,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -28,6 +31,20 @@ constexpr const char* kObstacleFile = "ObstacleSpawnInfo.plist";
 eng::Size screenSize()
 {
     return eng::Director::getInstance()->getVisibleSize();
+}
+
+// Logs a line the first time it comes up: a bad table is read again for
+// every run, and a block's bad place is offered again each time it is drawn.
+__attribute__((format(printf, 1, 2))) void logOnce(const char* fmt, ...)
+{
+    static std::set<std::string> said;
+    char line[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    if (said.size() < 256 && said.insert(line).second)
+        eng::log("%s", line);
 }
 
 // A whole number written as a number or as text; none for anything else.
@@ -153,11 +170,11 @@ void CMOXItemSpawningHandler::readBoosterTable()
 {
     std::optional<eng::Value> root = eng::FileUtils::getInstance().getValueFromFile(kBoosterFile);
     if (!root) {
-        eng::log("CMOXItemSpawningHandler: %s is missing or unreadable; no boosters spawn", kBoosterFile);
+        logOnce("CMOXItemSpawningHandler: %s is missing or unreadable; no boosters spawn", kBoosterFile);
         return;
     }
     if (!root->isMap()) {
-        eng::log("CMOXItemSpawningHandler: %s is not a dictionary; no boosters spawn", kBoosterFile);
+        logOnce("CMOXItemSpawningHandler: %s is not a dictionary; no boosters spawn", kBoosterFile);
         return;
     }
     for (const auto& [name, value] : root->asValueMap()) {
@@ -165,8 +182,7 @@ void CMOXItemSpawningHandler::readBoosterTable()
         if (type < ItemExtremePogoStick || type > ItemThunderBolt)
             continue; // not a booster: spawns nothing
         if (!value.isMap()) {
-            eng::log("CMOXItemSpawningHandler: %s: %s is not a dictionary; it never spawns", kBoosterFile,
-                     name.c_str());
+            logOnce("CMOXItemSpawningHandler: %s: %s is not a dictionary; it never spawns", kBoosterFile, name.c_str());
             continue;
         }
         const eng::ValueMap& entry = value.asValueMap();
@@ -174,14 +190,14 @@ void CMOXItemSpawningHandler::readBoosterTable()
         const std::optional<int> hi = integerField(entry, "SpawnLimitDistanceMax", 0);
         const std::optional<int> rate = integerField(entry, "SpawnRate", 0);
         if (!lo || !hi || !rate) {
-            eng::log("CMOXItemSpawningHandler: %s: %s has a value that is not a whole number; it never spawns",
-                     kBoosterFile, name.c_str());
+            logOnce("CMOXItemSpawningHandler: %s: %s has a value that is not a whole number; it never spawns",
+                    kBoosterFile, name.c_str());
             continue;
         }
         if (*rate <= 0) {
             if (*rate < 0)
-                eng::log("CMOXItemSpawningHandler: %s: %s has a negative weight; it never spawns", kBoosterFile,
-                         name.c_str());
+                logOnce("CMOXItemSpawningHandler: %s: %s has a negative weight; it never spawns", kBoosterFile,
+                        name.c_str());
             continue;
         }
         boosterTable[EIngameItemType(type)] = BoosterInfo{*lo, *hi, *rate};
@@ -192,18 +208,18 @@ void CMOXItemSpawningHandler::readObstacleTable()
 {
     std::optional<eng::Value> root = eng::FileUtils::getInstance().getValueFromFile(kObstacleFile);
     if (!root) {
-        eng::log("CMOXItemSpawningHandler: %s is missing or unreadable; no obstacles spawn", kObstacleFile);
+        logOnce("CMOXItemSpawningHandler: %s is missing or unreadable; no obstacles spawn", kObstacleFile);
         return;
     }
     if (!root->isVector()) {
-        eng::log("CMOXItemSpawningHandler: %s is not an array; no obstacles spawn", kObstacleFile);
+        logOnce("CMOXItemSpawningHandler: %s is not an array; no obstacles spawn", kObstacleFile);
         return;
     }
     bool complained = false;
     auto complain = [&](const char* what, int index) {
         if (!complained)
-            eng::log("CMOXItemSpawningHandler: %s: entry %d %s; it is read as spawning nothing", kObstacleFile, index,
-                     what);
+            logOnce("CMOXItemSpawningHandler: %s: entry %d %s; it is read as spawning nothing", kObstacleFile, index,
+                    what);
         complained = true;
     };
     int index = 0;
@@ -329,8 +345,8 @@ void CMOXItemSpawningHandler::spawnObstacle(CMOXBlock* block, int distance)
     if (!CMOXBlock::IsValidPosition(place))
         return;
     if (!insideBlock(block, place)) {
-        eng::log("CMOXItemSpawningHandler: block '%s' offers an obstacle place outside itself; skipped",
-                 block->getBlockIdentifier().c_str());
+        logOnce("CMOXItemSpawningHandler: block '%s' offers an obstacle place outside itself; skipped",
+                block->getBlockIdentifier().c_str());
         return;
     }
     const float tileHeight = CMOXGameManager::sharedGameManager()->getTileSize().height;
@@ -362,8 +378,8 @@ void CMOXItemSpawningHandler::spawnBooster(CMOXBlock* block, int distance)
     const eng::Vec2 place = block->GetSpawnPositionFor2x2ItemInGamePlayArea();
     if (!insideBlock(block, place)) {
         if (CMOXBlock::IsValidPosition(place))
-            eng::log("CMOXItemSpawningHandler: block '%s' offers a booster place outside itself; skipped",
-                     block->getBlockIdentifier().c_str());
+            logOnce("CMOXItemSpawningHandler: block '%s' offers a booster place outside itself; skipped",
+                    block->getBlockIdentifier().c_str());
         return; // the booster waits for the next block
     }
     boosterPrepared = false;

@@ -1,6 +1,7 @@
 // The item spawner: its two weighted tables and how it reads bad ones, the
 // booster and obstacle draws, the fireball cadence, and places a block
 // offers outside itself.
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "game/elements/CMOXFireball.h"
 #include "game/items/CMOXCollectableItem.h"
@@ -123,6 +124,19 @@ TEST(ItemSpawning, BadTablesAreReadAsSpawningNothingOfThatKind)
             EXPECT_EQ(s.handler->GetItemTobeSpawned(), ItemNone);
         }
     }
+}
+
+TEST(ItemSpawning, ABadTableIsLoggedOnceNotOnEveryRun)
+{
+    eng::LogCapture log;
+    for (int run = 0; run < 3; ++run) {
+        ItemsRun r(GameModeArcade, CharacterMungo,
+                   {{"ItemSpawningInfo.plist",
+                     plist("<dict>" + booster("Anchor", "0", "900", "<string>-1</string>") + "</dict>")}});
+        ASSERT_TRUE(r.ready());
+        EXPECT_TRUE(r.run->getBlockLayer()->getItemSpawner()->getBoosterTable().empty());
+    }
+    EXPECT_EQ(log.count("Anchor has a negative weight"), 1u);
 }
 
 TEST(ItemSpawning, AnObstacleTableThatSumsToNothingPutsNothingIntoABlock)
