@@ -66,9 +66,6 @@ public:
     virtual void SpawnItemForBlock(CMOXBlock* block);
     // The block layer removed an element (collected, broken, scrolled away).
     virtual void ElementDestroyed(CMOXPhysicsElement* element);
-    // First-time hints need the tutorial overlay; without one there is
-    // nothing to show.
-    virtual void ShowTutorialForItems() {}
 
     // The per-frame work (scheduled at init).
     void UpdateItems(float dt);

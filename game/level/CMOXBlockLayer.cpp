@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "game/elements/CMOXObstacle.h"
 #include "game/elements/CMOXPlatform.h"
@@ -11,7 +10,6 @@
 #include "game/items/CMOXCollectableItem.h"
 #include "game/level/CMOXBlockLayerDelegate.h"
 #include "game/progression/CMOXGameManager.h"
-#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXRunTally.h"
 
@@ -612,12 +610,6 @@ void CMOXBlockLayer::ShowFallingCoins(eng::Node*)
             addChild(sprite, ItemZOrder);
         FallingCoins.pushBack(item);
     }
-}
-
-void CMOXBlockLayer::ShowTutorialForItems()
-{
-    itemSpawner->ShowTutorialForItems();
-    eng::UserDefault::getInstance().setBoolForKey(ProfileKeys::KeyCanShowItemTutorial, false);
 }
 
 void CMOXBlockLayer::RemoveElement(CMOXPhysicsElement* element)

@@ -81,7 +81,6 @@ public:
     void MoveAllBombsOffScreen();
     // The dollar pack's shower of 18 cookies (Arcade) or lasagnas (Endless).
     void ShowFallingCoins(eng::Node* sender);
-    void ShowTutorialForItems();
     CMOXItemSpawningHandler* getItemSpawner() const { return itemSpawner.get(); }
     void RemoveElement(CMOXPhysicsElement* element);
     void SetSpeedLevel(int level);
