@@ -179,16 +179,35 @@ static int wordProperty(const eng::ValueMap& properties, const char* key)
     return CMOXGameManager::sharedGameManager()->GetTileEnumFromString(it->second.asString());
 }
 
+const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
+{
+    // A block asks for the words of its few tile kinds over and over: each
+    // gid is looked up once.
+    constexpr std::uint32_t kRemembered = 4096;
+    static const GidWords none;
+    if (gid >= kRemembered) {
+        scratchWords = {wordProperty(getPropertiesForGID(gid), "type"),
+                        wordProperty(getPropertiesForGID(gid), "posType"), true};
+        return scratchWords;
+    }
+    if (gid >= gidWords.size())
+        gidWords.resize(gid + 1);
+    GidWords& w = gidWords[gid];
+    if (!w.known)
+        w = {wordProperty(getPropertiesForGID(gid), "type"), wordProperty(getPropertiesForGID(gid), "posType"), true};
+    return gid ? w : none;
+}
+
 int CMOXBlock::cellType(eng::TMXLayer* layer, int x, int y) const
 {
     const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordProperty(getPropertiesForGID(gid), "type") : 0;
+    return gid ? wordsOf(gid).type : 0;
 }
 
 int CMOXBlock::cellPosType(eng::TMXLayer* layer, int x, int y) const
 {
     const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordProperty(getPropertiesForGID(gid), "posType") : 0;
+    return gid ? wordsOf(gid).posType : 0;
 }
 
 CMOXItemPlaceHolder* CMOXBlock::GetPlaceholderAtIndex(int x, int y) const

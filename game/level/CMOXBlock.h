@@ -13,6 +13,7 @@
 
 #include <box2d/box2d.h>
 #include <cfloat>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,12 @@ protected:
 
 private:
     bool initWithMapInfo(eng::TMXMapInfo* info, const std::string& name);
+    // The "type" and "posType" words of a tile kind, as enumeration values.
+    struct GidWords {
+        int type = 0, posType = 0;
+        bool known = false;
+    };
+    const GidWords& wordsOf(std::uint32_t gid) const;
     int cellType(eng::TMXLayer* layer, int x, int y) const;
     int cellPosType(eng::TMXLayer* layer, int x, int y) const;
     bool solid(eng::TMXLayer* layer, int x, int y) const;
@@ -150,6 +157,8 @@ private:
 
     eng::RefVector<CMOXPlatform> platforms;
     bool platformsBuilt = false;
+    mutable std::vector<GidWords> gidWords; // by gid, filled as asked
+    mutable GidWords scratchWords;
     b2World* physicsWorld = nullptr;
     float screenWidth = 0;
 };
