@@ -51,6 +51,8 @@ private:
     bool m_bold = false;   // hazards are risked to get on
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
+    // Missions completed before the run started (the manager keeps them all).
+    std::size_t m_missionsBefore = 0;
     // The run last started: the manager lets go of it when the run hands
     // over to the next screen, and its report is read after that.
     eng::RefPtr<CMOXGameLayer> m_run;

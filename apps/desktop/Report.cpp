@@ -50,10 +50,14 @@ std::string toJson(const RunReport& r)
       << ", \"distance\": " << r.distance << ", \"checkpoints_passed\": " << r.checkpointsPassed
       << ", \"blocks_created\": " << r.blocksCreated << ", \"blocks_recycled\": " << r.blocksRecycled
       << ", \"score\": " << r.score << ", \"cookies\": " << r.cookies << ", \"lasagnas\": " << r.lasagnas
-      << ", \"gcoins\": " << r.gcoins << ", \"burner_catches\": " << r.burnerCatches << ", \"end\": \"" << escape(r.end)
-      << "\", \"frame_ms_median\": " << r.frameMsMedian << ", \"frame_ms_p99\": " << r.frameMsP99
-      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99
-      << ", \"bot_ms_median\": " << r.botMsMedian << ", \"boosters_collected\": " << countsJson(r.boostersCollected)
+      << ", \"gcoins\": " << r.gcoins << ", \"burner_catches\": " << r.burnerCatches << ", \"missions_completed\": [";
+    for (std::size_t i = 0; i < r.missionsCompleted.size(); ++i)
+        o << (i ? ", " : "") << "{\"kind\": \"" << escape(r.missionsCompleted[i].kind)
+          << "\", \"limit\": " << r.missionsCompleted[i].limit << "}";
+    o << "], \"end\": \"" << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian
+      << ", \"frame_ms_p99\": " << r.frameMsP99 << ", \"step_ms_median\": " << r.stepMsMedian
+      << ", \"step_ms_p99\": " << r.stepMsP99 << ", \"bot_ms_median\": " << r.botMsMedian
+      << ", \"boosters_collected\": " << countsJson(r.boostersCollected)
       << ", \"hazards_hit\": " << countsJson(r.hazardsHit) << "}";
     return o.str();
 }
