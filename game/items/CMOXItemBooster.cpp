@@ -9,6 +9,7 @@
 #include "game/elements/CMOXObstacle.h"
 #include "game/items/CMOXItemLevels.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
@@ -31,6 +32,7 @@ void CMOXItemBooster::setIsCollected(bool collected)
     if (!first)
         return;
     CMOXRunTally::shared().countBooster(getBoosterType());
+    CMOXMissionManager::sharedManager()->updatePowerupData(1);
     if (Delegate)
         Delegate->CharacterDidCollectedItem();
 }

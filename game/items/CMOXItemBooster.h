@@ -7,7 +7,8 @@
 
 class CMOXItemBooster : public CMOXCollectableItem {
 public:
-    // Marking a booster collected also reports the pick-up, once.
+    // Marking a booster collected also reports the pick-up, once: to the
+    // run and to the missions' power-up count.
     void setIsCollected(bool collected) override;
     virtual bool IsItemBooster() { return true; }
     // What kind of booster this is.

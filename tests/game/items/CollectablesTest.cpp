@@ -5,6 +5,7 @@
 #include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemBooster.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXRunTally.h"
 #include "tests/game/items/ItemsTestSupport.h"
 
@@ -20,6 +21,7 @@ TEST(Collectables, ASecondTouchDoesNothingButTheSoundsAndTheDollarPack)
     ASSERT_TRUE(r.ready());
     CMOXBlockLayer* layer = r.run->getBlockLayer();
     CMOXRunTally::shared().reset();
+    const int powerupsBefore = CMOXMissionManager::sharedManager()->getTotalCollectedPowerup();
     RecordingRun record;
     auto touch = [&](CMOXCollectableItem* item) {
         item->setCollidedElement(r.character());
@@ -49,6 +51,7 @@ TEST(Collectables, ASecondTouchDoesNothingButTheSoundsAndTheDollarPack)
     superman->destroyElement();
     // Each booster picked up counts once, whatever it did to the run.
     EXPECT_EQ(record.items, 2);
+    EXPECT_EQ(CMOXMissionManager::sharedManager()->getTotalCollectedPowerup() - powerupsBefore, 2);
     EXPECT_EQ(CMOXRunTally::shared().getBoosters(ItemIceCube), 1);
     EXPECT_EQ(CMOXRunTally::shared().getBoosters(ItemSuperman), 1);
 
