@@ -81,8 +81,12 @@ const eng::ValueVector& checkPointsOf(const eng::ValueMap& gameInfo)
 
 const eng::ValueVector& blockCheckPointsOf(const eng::ValueMap& checkpoint)
 {
-    const eng::Value& v = field(checkpoint, "BlockCheckPoints");
-    return v.asValueVector();
+    // Read every frame the run checks its checkpoints: the key is made once
+    // (it is too long to be made without the heap).
+    static const std::string key = "BlockCheckPoints";
+    auto it = checkpoint.find(key);
+    static const eng::Value none;
+    return (it == checkpoint.end() ? none : it->second).asValueVector();
 }
 
 } // namespace
