@@ -32,6 +32,9 @@ namespace {
 // Tilt, in g, that a held arrow key stands for.
 constexpr double kKeyTilt = 0.5;
 
+// Set as the program is loaded, for the time to the first frame.
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
+
 std::time_t noonOf(const std::string& date)
 {
     std::tm t{};
@@ -165,6 +168,12 @@ void DesktopApp::stepFrame(float dt)
     if (m_hooks.autoplayStep && m_options.autoplay)
         m_hooks.autoplayStep(dt);
     eng::Director::getInstance()->mainLoop(dt);
+    if (m_frames == 0 && eng::Director::getInstance()->getRenderer()) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
+        std::printf("first frame drawn %.1f ms after the program started\n", ms);
+        std::fflush(stdout);
+    }
     m_gameSeconds += dt;
     ++m_frames;
 }
