@@ -392,9 +392,9 @@ int DesktopApp::runWindowed()
     bool mouseDown = false;
     int shotCount = 0;
     bool running = true;
-    while (running && !director->isEnded()) {
+    while (running && !director->isEnded() && (m_options.seconds <= 0 || m_gameSeconds < m_options.seconds)) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (running && SDL_PollEvent(&e)) {
             if (m_renderer->handleEvent(e)) {
                 eng::Size frame = m_renderer->getFrameSize();
                 director->setFrameSize(frame.width, frame.height);
@@ -469,6 +469,8 @@ int DesktopApp::runWindowed()
                 break;
             }
         }
+        if (!running)
+            break; // closing: no frame more
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

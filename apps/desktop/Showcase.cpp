@@ -57,6 +57,8 @@ public:
     {
         if (!Layer::init())
             return false;
+        // The back key (Escape on a desktop) leaves the showcase.
+        setKeypadEnabled(true);
         auto* director = Director::getInstance();
         Size visible = director->getVisibleSize();
         Vec2 origin = director->getVisibleOrigin();
@@ -145,6 +147,8 @@ public:
             AudioEngine::getInstance().playBackgroundMusic(music, true);
         return true;
     }
+
+    void keyBackClicked() override { Director::getInstance()->end(); }
 
 private:
     void tapped()
