@@ -48,6 +48,32 @@ Rect intersect(const Rect& a, const Rect& b)
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+// When the renderer draws on the CPU rather than on a GPU, what it is
+// ("software", "opengl on llvmpipe"); empty for a hardware renderer.
+std::string cpuRendererName(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name)
+        return "an unknown renderer";
+    const std::string name = info.name;
+    if (name == "software" || !(info.flags & SDL_RENDERER_ACCELERATED))
+        return name;
+    if (name.rfind("opengl", 0) != 0)
+        return {}; // Direct3D, Metal: a GPU
+    // SDL's OpenGL renderers leave their context current: ask it who draws.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr;
+    if (!gl)
+        return {};
+    const std::string device = reinterpret_cast<const char*>(gl);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (device.find(soft) != std::string::npos)
+            return name + " on " + device;
+    return {};
+}
+
 } // namespace
 
 Color4B PixelImage::at(int x, int y) const
@@ -100,6 +126,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindowed(const WindowOptions& op
         log("SdlRenderer: cannot start SDL video: %s", SDL_GetError());
         return nullptr;
     }
+    // The software path copies its frame into the window surface. Left to
+    // itself SDL backs that surface with an OpenGL texture, which on a
+    // machine without a GPU is Mesa's software OpenGL: most of a frame's CPU
+    // time. The window system's own framebuffer is the direct way. This is
+    // read when the surface is first made, so it is set before anything
+    // (SDL's own software renderer included) asks for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->m_ownsVideo = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -113,13 +146,21 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindowed(const WindowOptions& op
         log("SdlRenderer: cannot open a %d x %d window: %s", options.width, options.height, SDL_GetError());
         return nullptr;
     }
-    if (options.accelerated) {
+    if (options.drawing != WindowOptions::Drawing::Software) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync)
             rflags |= SDL_RENDERER_PRESENTVSYNC;
         r->m_sdl = SDL_CreateRenderer(r->m_window, -1, rflags);
-        if (!r->m_sdl)
+        if (!r->m_sdl) {
             log("SdlRenderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (options.drawing == WindowOptions::Drawing::Automatic) {
+            const std::string cpu = cpuRendererName(r->m_sdl);
+            if (!cpu.empty()) {
+                log("SdlRenderer: the accelerated renderer draws on the CPU (%s); drawing in software", cpu.c_str());
+                SDL_DestroyRenderer(r->m_sdl);
+                r->m_sdl = nullptr;
+            }
+        }
     }
     r->m_soft = r->m_sdl == nullptr;
     if (!r->initCommon())

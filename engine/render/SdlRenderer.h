@@ -37,10 +37,14 @@ public:
         std::string title = "Mungo's Dazaduvad";
         bool resizable = true;
         bool fullscreen = false;
-        // By default the window draws with the same rasterizer as the
-        // off-screen backend, pixel for pixel; an accelerated SDL renderer
-        // may differ in the last bit of rasterisation and filtering.
-        bool accelerated = false;
+        // Software draws with the same rasterizer as the off-screen backend,
+        // pixel for pixel, and copies the frame straight into the window's
+        // own framebuffer. Accelerated draws with an SDL renderer, which may
+        // differ in the last bit of rasterisation and filtering. Automatic
+        // takes the accelerated renderer when it runs on a GPU, software
+        // otherwise (a software OpenGL would only cost more).
+        enum class Drawing { Automatic, Software, Accelerated };
+        Drawing drawing = Drawing::Automatic;
         bool vsync = true;
     };
 

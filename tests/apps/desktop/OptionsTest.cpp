@@ -1,4 +1,5 @@
 #include "apps/desktop/Options.h"
+
 #include "apps/desktop/Script.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,9 @@ using namespace desktop;
 
 TEST(Options, ParsesTheRunOptions)
 {
-    auto r = parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date",
-                           "2026-12-24", "--fps", "30", "--lint-levels", "a.tmx", "dir", "--json"});
+    auto r =
+        parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date", "2026-12-24",
+                      "--fps", "30", "--renderer", "software", "--lint-levels", "a.tmx", "dir", "--json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.start);
@@ -19,20 +21,23 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_EQ(*r.options.date, "2026-12-24");
     EXPECT_EQ(r.options.lintPaths, (std::vector<std::string>{"a.tmx", "dir"}));
     EXPECT_TRUE(r.options.json);
+    EXPECT_EQ(r.options.renderer, Options::Renderer::Software);
+    EXPECT_EQ(parseOptions({}).options.renderer, Options::Renderer::Automatic);
 }
 
 TEST(Options, RefusesUnknownOptionsAndBadValues)
 {
     for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
-                                                          {"--seed"},
-                                                          {"--seed", "x"},
-                                                          {"--size", "600"},
-                                                          {"--size", "10x10"},
-                                                          {"--date", "2026-13-01"},
-                                                          {"--start", "arcade:6"},
-                                                          {"--start", "endless:2"},
-                                                          {"--fps", "0"},
-                                                          {"--lint-levels"}}) {
+                                                           {"--seed"},
+                                                           {"--seed", "x"},
+                                                           {"--size", "600"},
+                                                           {"--size", "10x10"},
+                                                           {"--date", "2026-13-01"},
+                                                           {"--start", "arcade:6"},
+                                                           {"--start", "endless:2"},
+                                                           {"--fps", "0"},
+                                                           {"--renderer", "gpu"},
+                                                           {"--lint-levels"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
 }

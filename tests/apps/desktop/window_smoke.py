@@ -111,7 +111,7 @@ def window_env(suppressions):
     # Xvfb has no GPU: SDL's software renderer draws into the X window. (Mesa's
     # software GL driver would also work, but it is unloaded at exit with
     # allocations a leak checker cannot attribute.)
-    env.update(SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+    env.update(SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
     if suppressions.is_file():
         env.setdefault("LSAN_OPTIONS", f"suppressions={suppressions}")
     return env

@@ -456,6 +456,7 @@ TEST(SdlRendererWindow, DrawsExactlyAsOffscreen)
     opts.width = kW;
     opts.height = kH;
     opts.resizable = false;
+    opts.drawing = SdlRenderer::WindowOptions::Drawing::Software;
     LogCapture quiet; // no display is not a failure here
     auto window = SdlRenderer::createWindowed(opts);
     if (!window)
@@ -483,6 +484,9 @@ TEST(SdlRendererWindow, DrawsExactlyAsOffscreen)
         }
     SDL_FreeSurface(shown);
     EXPECT_EQ(differing, 0);
+    // The frame went into the window system's framebuffer, not through an
+    // SDL texture (an OpenGL one without a GPU: most of the frame's time).
+    EXPECT_EQ(SDL_GetWindowData(window->getWindow(), "_SDL_WindowTextureData"), nullptr);
 }
 
 } // namespace
@@ -497,7 +501,7 @@ TEST(SdlRendererWindow, AcceleratedWindowDrawsLikeSoftware)
     opts.width = kW;
     opts.height = kH;
     opts.resizable = false;
-    opts.accelerated = true;
+    opts.drawing = SdlRenderer::WindowOptions::Drawing::Accelerated;
     opts.vsync = false;
     LogCapture quiet;
     auto window = SdlRenderer::createWindowed(opts);
