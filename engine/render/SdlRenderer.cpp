@@ -19,14 +19,6 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // The accelerated path's white texture, one texel per frame pixel.
 constexpr int kWhiteSize = 1024;
 
-void rgbaToArgb(const std::uint8_t* src, std::size_t pixelCount, std::vector<std::uint8_t>& out)
-{
-    out.resize(pixelCount * 4);
-    auto* dst = reinterpret_cast<Uint32*>(out.data());
-    for (std::size_t i = 0; i < pixelCount; ++i, src += 4)
-        dst[i] = (Uint32(src[3]) << 24) | (Uint32(src[0]) << 16) | (Uint32(src[1]) << 8) | Uint32(src[2]);
-}
-
 SDL_BlendMode sdlBlend(BlendMode mode)
 {
     switch (mode) {
@@ -326,39 +318,6 @@ void SdlRenderer::endFrame()
         SDL_RenderFlush(m_sdl);
 }
 
-// A Texture2D's pixels in the rasterizer's format. Plain memory, so it is
-// shared by every software renderer and outlives them all.
-struct SdlRenderer::SoftTextureData : Texture2D::BackendData {
-    std::vector<std::uint32_t> argb;
-    int width = 0, height = 0;
-    std::uint64_t version = 0;
-};
-
-SdlRenderer::SoftTextureData* SdlRenderer::softTextureFor(const Texture2D* texture)
-{
-    auto* data = dynamic_cast<SoftTextureData*>(texture->getBackendData());
-    if (!data) {
-        flush(); // a pending batch may name the data this replaces
-        auto fresh = std::make_unique<SoftTextureData>();
-        data = fresh.get();
-        texture->setBackendData(std::move(fresh));
-    }
-    if (data->version != texture->getVersion()) {
-        flush();
-        const auto& px = texture->getPixels();
-        const std::size_t n = px.size() / 4;
-        data->argb.resize(n);
-        const std::uint8_t* src = px.data();
-        for (std::size_t i = 0; i < n; ++i, src += 4)
-            data->argb[i] =
-                std::uint32_t(src[3]) << 24 | std::uint32_t(src[0]) << 16 | std::uint32_t(src[1]) << 8 | src[2];
-        data->width = texture->getPixelsWide();
-        data->height = texture->getPixelsHigh();
-        data->version = texture->getVersion();
-    }
-    return data;
-}
-
 SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture, bool asTarget)
 {
     auto* data = dynamic_cast<TextureData*>(texture->getBackendData());
@@ -383,9 +342,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture, bool asTarget)
     }
     if (data->version != texture->getVersion()) {
         flush();
-        const auto& px = texture->getPixels();
-        rgbaToArgb(px.data(), px.size() / 4, m_scratch);
-        SDL_UpdateTexture(data->texture, nullptr, m_scratch.data(), texture->getPixelsWide() * 4);
+        SDL_UpdateTexture(data->texture, nullptr, texture->getArgb().data(), texture->getPixelsWide() * 4);
         data->version = texture->getVersion();
     }
     return data->texture;
@@ -426,10 +383,9 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     }
     const void* key = nullptr;
     SDL_Texture* sdlTexture = nullptr;
-    const SoftTextureData* soft = nullptr;
     if (m_soft) {
-        soft = texture ? softTextureFor(texture) : nullptr;
-        key = soft;
+        // The rasterizer draws straight from the texture's own pixels.
+        key = texture;
     } else {
         // Plain colour goes through a white texture: SDL's untextured path
         // does not blend additively on every renderer.
@@ -445,7 +401,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         m_batchOpen = true;
         m_batchKey = key;
         m_batchTexture = sdlTexture;
-        m_batchSoft = soft;
+        m_batchSoftTexture = m_soft ? texture : nullptr;
         m_batchBlend = blend;
     }
     const auto base = static_cast<std::uint16_t>(m_batchVertices.size());
@@ -474,10 +430,10 @@ void SdlRenderer::flush()
     m_batchOpen = false;
     if (!m_batchIndices.empty()) {
         if (m_soft) {
-            const SoftTextureData* t = m_batchSoft;
-            m_raster.drawTriangles(t ? t->argb.data() : nullptr, t ? t->width : 0, t ? t->height : 0,
-                                   m_batchVertices.data(), m_batchIndices.data(), int(m_batchIndices.size()),
-                                   m_batchBlend);
+            const Texture2D* t = m_batchSoftTexture;
+            m_raster.drawTriangles(t ? t->getArgb().data() : nullptr, t ? t->getPixelsWide() : 0,
+                                   t ? t->getPixelsHigh() : 0, m_batchVertices.data(), m_batchIndices.data(),
+                                   int(m_batchIndices.size()), m_batchBlend);
         } else {
             SDL_SetTextureBlendMode(m_batchTexture, sdlBlend(m_batchBlend));
             const RasterVertex* v = m_batchVertices.data();
@@ -492,7 +448,7 @@ void SdlRenderer::flush()
     m_batchIndices.clear();
     m_batchKey = nullptr;
     m_batchTexture = nullptr;
-    m_batchSoft = nullptr;
+    m_batchSoftTexture = nullptr;
 }
 
 void SdlRenderer::applyClip()
@@ -552,11 +508,8 @@ void SdlRenderer::beginTarget(Texture2D* target, bool clear, Color4B clearColor)
     }
     flush();
     SDL_Texture* t = nullptr;
-    SoftTextureData* soft = nullptr;
     bool failed = false;
-    if (m_soft) {
-        soft = softTextureFor(target); // holds the target's current pixels
-    } else {
+    if (!m_soft) {
         t = textureFor(target, true);
         if (t && SDL_SetRenderTarget(m_sdl, t) != 0) {
             log("SdlRenderer: cannot draw into a %d x %d texture: %s", target->getPixelsWide(), target->getPixelsHigh(),
@@ -584,7 +537,8 @@ void SdlRenderer::beginTarget(Texture2D* target, bool clear, Color4B clearColor)
     const std::uint32_t clearArgb = std::uint32_t(clearColor.a) << 24 | std::uint32_t(clearColor.r) << 16 |
                                     std::uint32_t(clearColor.g) << 8 | clearColor.b;
     if (m_soft) {
-        lv.buffer = {soft->argb.data(), lv.width, lv.height, lv.width};
+        // Drawn straight into the texture's own pixels.
+        lv.buffer = {target->editArgb(), lv.width, lv.height, lv.width};
         m_raster.setTarget(lv.buffer);
         m_raster.clearClip();
         if (clear)
@@ -608,13 +562,13 @@ void SdlRenderer::endTarget()
     flush();
     Level& lv = level();
     Texture2D* target = lv.target;
-    if (!lv.failed && readLevelPixels(m_scratch)) {
-        target->updatePixels(m_scratch.data());
+    if (m_soft) {
+        target->editArgb(); // the pixels changed in place
+    } else if (!lv.failed && readLevelPixels(m_scratch, SDL_PIXELFORMAT_ARGB8888)) {
+        target->updateArgb(reinterpret_cast<const std::uint32_t*>(m_scratch.data()));
         // The backend copy already holds these pixels: no upload again.
         if (auto* data = dynamic_cast<TextureData*>(target->getBackendData()))
             data->version = target->getVersion();
-        else if (auto* softData = dynamic_cast<SoftTextureData*>(target->getBackendData()))
-            softData->version = target->getVersion();
     }
     lv.target = nullptr;
     lv.texture = nullptr;
@@ -630,7 +584,7 @@ void SdlRenderer::endTarget()
     target->release();
 }
 
-bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out)
+bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out, std::uint32_t format)
 {
     Level& lv = level();
     out.resize(static_cast<std::size_t>(lv.width) * lv.height * 4);
@@ -638,20 +592,10 @@ bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out)
         const PixelBuffer& b = lv.buffer;
         if (!b.pixels || b.width != lv.width || b.height != lv.height)
             return false;
-        std::uint8_t* dst = out.data();
-        for (int y = 0; y < b.height; ++y) {
-            const std::uint32_t* row = b.pixels + std::size_t(y) * b.pitch;
-            for (int x = 0; x < b.width; ++x, dst += 4) {
-                const std::uint32_t p = row[x];
-                dst[0] = std::uint8_t(p >> 16);
-                dst[1] = std::uint8_t(p >> 8);
-                dst[2] = std::uint8_t(p);
-                dst[3] = std::uint8_t(p >> 24);
-            }
-        }
-        return true;
+        return SDL_ConvertPixels(b.width, b.height, kTextureFormat, b.pixels, b.pitch * 4, format, out.data(),
+                                 b.width * 4) == 0;
     }
-    if (SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), lv.width * 4) != 0) {
+    if (SDL_RenderReadPixels(m_sdl, nullptr, format, out.data(), lv.width * 4) != 0) {
         log("SdlRenderer: cannot read back %d x %d pixels: %s", lv.width, lv.height, SDL_GetError());
         return false;
     }
@@ -665,9 +609,8 @@ void SdlRenderer::eraseTriangles(const Texture2D* texture, const Vertex* vertice
     // accelerated renderer erases through the rasterizer: read back, erase,
     // write back. Slow, but it draws as the software path does.
     Level& lv = level();
-    if (lv.width <= 0 || lv.height <= 0 || !readLevelPixels(m_erase))
+    if (lv.width <= 0 || lv.height <= 0 || !readLevelPixels(m_scratch, kTextureFormat))
         return;
-    rgbaToArgb(m_erase.data(), m_erase.size() / 4, m_scratch);
     Rasterizer raster;
     raster.setTarget({reinterpret_cast<std::uint32_t*>(m_scratch.data()), lv.width, lv.height, lv.width});
     if (lv.clips.empty()) {
@@ -676,9 +619,6 @@ void SdlRenderer::eraseTriangles(const Texture2D* texture, const Vertex* vertice
         const Rect& c = lv.clips.back();
         raster.setClip(int(c.getMinX()), int(c.getMinY()), int(c.getMaxX()), int(c.getMaxY()));
     }
-    std::vector<std::uint8_t> texArgb;
-    if (texture)
-        rgbaToArgb(texture->getPixels().data(), texture->getPixels().size() / 4, texArgb);
     int vertexCount = 0;
     for (int i = 0; i < indexCount; ++i)
         vertexCount = std::max(vertexCount, int(indices[i]) + 1);
@@ -687,9 +627,9 @@ void SdlRenderer::eraseTriangles(const Texture2D* texture, const Vertex* vertice
         const Vec2 p = lv.toPixels.apply(vertices[i].pos);
         m_batchVertices.push_back({p.x, p.y, vertices[i].color, vertices[i].u, vertices[i].v});
     }
-    raster.drawTriangles(texture ? reinterpret_cast<const std::uint32_t*>(texArgb.data()) : nullptr,
-                         texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0,
-                         m_batchVertices.data(), indices, indexCount, BlendMode::Erase);
+    raster.drawTriangles(texture ? texture->getArgb().data() : nullptr, texture ? texture->getPixelsWide() : 0,
+                         texture ? texture->getPixelsHigh() : 0, m_batchVertices.data(), indices, indexCount,
+                         BlendMode::Erase);
     m_batchVertices.clear();
     // Write back: straight into a target texture, or through a full-frame
     // texture copied without blending onto the frame.
@@ -729,7 +669,7 @@ PixelImage SdlRenderer::readFrame()
         m_levels[0].width = int(size.width);
         m_levels[0].height = int(size.height);
     }
-    if (!readLevelPixels(img.rgba))
+    if (!readLevelPixels(img.rgba, SDL_PIXELFORMAT_RGBA32))
         return {};
     img.width = m_levels[0].width;
     img.height = m_levels[0].height;

@@ -98,17 +98,16 @@ private:
         std::vector<Rect> clips; // pixel rectangles, already intersected
     };
     struct TextureData;
-    struct SoftTextureData;
 
     bool initCommon();
     SDL_Texture* textureFor(const Texture2D* texture, bool asTarget);
-    SoftTextureData* softTextureFor(const Texture2D* texture);
     bool prepareSoftFrame();
     void flush();
     void applyClip();
     Level& level() { return m_levels[m_depth]; }
     void eraseTriangles(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices, int indexCount);
-    bool readLevelPixels(std::vector<std::uint8_t>& out);
+    // The current level's pixels in an SDL pixel format (RGBA32 or ARGB8888).
+    bool readLevelPixels(std::vector<std::uint8_t>& out, std::uint32_t format);
 
     bool m_soft = false;
     SDL_Window* m_window = nullptr;
@@ -124,16 +123,15 @@ private:
     int m_depth = 0;
 
     // The batch: consecutive draws with one texture and blend go out together.
-    const void* m_batchKey = nullptr; // the SDL texture, or the software texture data
+    const void* m_batchKey = nullptr; // the SDL texture, or the Texture2D drawn in software
     SDL_Texture* m_batchTexture = nullptr;
-    const SoftTextureData* m_batchSoft = nullptr;
+    const Texture2D* m_batchSoftTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
     std::vector<RasterVertex> m_batchVertices; // colour laid out as an SDL_Color
     std::vector<std::uint16_t> m_batchIndices;
     bool m_batchOpen = false;
 
     std::vector<std::uint8_t> m_scratch;
-    std::vector<std::uint8_t> m_erase;
     SDL_Texture* m_white = nullptr;        // accelerated: white, for plain colour
     SDL_Texture* m_frameScratch = nullptr; // accelerated: full-frame copy for erasing on the frame
 };
