@@ -63,9 +63,11 @@ public:
         Size visible = director->getVisibleSize();
         Vec2 origin = director->getVisibleOrigin();
         auto& frames = SpriteFrameCache::getInstance();
-        for (const char* sheet : {"backgrounds/normal/endless_background.plist", "characters/mungo/mungo.plist",
-                                  "objects/platforms/platform.plist", "user_interface/game_play/gameplaySprites.plist"})
-            frames.addSpriteFramesWithFile(sheet);
+        // Decoded side by side.
+        frames.addSpriteFramesWithFiles({{"backgrounds/normal/endless_background.plist", ""},
+                                         {"characters/mungo/mungo.plist", ""},
+                                         {"objects/platforms/platform.plist", ""},
+                                         {"user_interface/game_play/gameplaySprites.plist", ""}});
 
         if (Sprite* sky = Sprite::create("backgrounds/normal/endless_bg.jpg")) {
             sky->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
