@@ -212,11 +212,29 @@ bool SdlRenderer::initCommon()
 // on endFrame.
 bool SdlRenderer::prepareSoftFrame()
 {
+    m_drawsIntoWindow = false;
     if (m_window) {
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(m_window, &w, &h);
         w = std::max(1, w);
         h = std::max(1, h);
+        // Where the window's own surface holds 32-bit words laid out as the
+        // rasterizer's (the usual X11 and Wayland framebuffer), the frame is
+        // drawn straight into it: no copy of the frame on the way.
+        SDL_Surface* ws = SDL_GetWindowSurface(m_window);
+        if (ws && ws->w == w && ws->h == h && !SDL_MUSTLOCK(ws) && ws->pitch % 4 == 0 &&
+            (ws->format->format == SDL_PIXELFORMAT_RGB888 || ws->format->format == kTextureFormat)) {
+            if (m_surface) {
+                SDL_FreeSurface(m_surface);
+                m_surface = nullptr;
+            }
+            m_drawsIntoWindow = true;
+            Level& frame = m_levels[0];
+            frame.buffer = {static_cast<std::uint32_t*>(ws->pixels), w, h, ws->pitch / 4};
+            frame.width = w;
+            frame.height = h;
+            return true;
+        }
         if (!m_surface || m_surface->w != w || m_surface->h != h) {
             if (m_surface)
                 SDL_FreeSurface(m_surface);
@@ -299,7 +317,9 @@ void SdlRenderer::endFrame()
 {
     flush();
     if (m_soft) {
-        if (m_window && m_surface) {
+        if (m_drawsIntoWindow) {
+            SDL_UpdateWindowSurface(m_window);
+        } else if (m_window && m_surface) {
             SDL_Surface* ws = SDL_GetWindowSurface(m_window);
             if (ws) {
                 // The sizes differ only between a resize and the next frame.

@@ -111,7 +111,8 @@ private:
 
     bool m_soft = false;
     SDL_Window* m_window = nullptr;
-    SDL_Surface* m_surface = nullptr; // software: the frame
+    SDL_Surface* m_surface = nullptr; // software: the frame (a window's: unless drawn straight into the window)
+    bool m_drawsIntoWindow = false;   // software window: the frame is the window's own surface
     SDL_Renderer* m_sdl = nullptr;    // accelerated only
     bool m_ownsVideo = false;
     Rasterizer m_raster;
