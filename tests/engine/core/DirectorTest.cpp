@@ -241,6 +241,33 @@ struct PolicyCase {
     float scale;
 };
 
+const char* policyName(ResolutionPolicy policy)
+{
+    switch (policy) {
+    case ResolutionPolicy::ExactFit:
+        return "ExactFit";
+    case ResolutionPolicy::NoBorder:
+        return "NoBorder";
+    case ResolutionPolicy::ShowAll:
+        return "ShowAll";
+    case ResolutionPolicy::FixedWidth:
+        return "FixedWidth";
+    default:
+        return "Other";
+    }
+}
+
+// "NoBorder_1080x1920": the test name and what a failure prints.
+std::string caseName(const PolicyCase& c)
+{
+    return std::string(policyName(c.policy)) + "_" + std::to_string(int(c.fw)) + "x" + std::to_string(int(c.fh));
+}
+
+void PrintTo(const PolicyCase& c, std::ostream* os)
+{
+    *os << caseName(c);
+}
+
 class ResolutionPolicies : public ::testing::TestWithParam<PolicyCase> {};
 
 TEST_P(ResolutionPolicies, VisibleAreaAndScale)
@@ -289,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Director, ResolutionPolicies,
                              PolicyCase{ResolutionPolicy::FixedWidth, 768, 1024, {768, 1024}, {0, 0}, 1.0f},
                              PolicyCase{ResolutionPolicy::FixedWidth, 600, 800, {768, 1024}, {0, 0}, 600.0f / 768},
                              PolicyCase{ResolutionPolicy::FixedWidth, 1080, 1920, {768, 1366}, {0, 0}, 1080.0f / 768},
-                             PolicyCase{ResolutionPolicy::FixedWidth, 480, 854, {768, 1367}, {0, 0}, 480.0f / 768}));
+                             PolicyCase{ResolutionPolicy::FixedWidth, 480, 854, {768, 1367}, {0, 0}, 480.0f / 768}),
+                         [](const auto& info) { return caseName(info.param); });
 
 TEST_F(DirectorTest, FrameStatisticsCountFrameTime)
 {
@@ -381,6 +409,39 @@ TEST_F(DirectorTest, AFadeDuringAFadeEndsOnTheLastScene)
             << n;
         EXPECT_EQ(std::count(events.begin(), events.end(), n + ":freed"), 1) << n;
     }
+}
+
+TEST_F(DirectorTest, FadesStartedFasterThanTheyEndHoldNoMoreThanTwoScenes)
+{
+    d->runWithScene(TracedScene::create("S0"));
+    h.step();
+    const int changes = 40;
+    auto freed = [] {
+        return std::count_if(g_events.begin(), g_events.end(), [](const std::string& e) {
+            return e.size() > 6 && e.compare(e.size() - 6, 6, ":freed") == 0;
+        });
+    };
+    for (int i = 1; i <= changes; ++i) {
+        d->replaceScene(TransitionFade::create(0.7f, TracedScene::create("S" + std::to_string(i))));
+        h.step(); // far less than the fade takes
+        // The scene that is leaving and the one that arrives; every older one is gone.
+        EXPECT_LE(i + 1 - freed(), 2) << "after change " << i;
+    }
+    h.stepSeconds(1.0f);
+    ASSERT_NE(d->getRunningScene(), nullptr);
+    EXPECT_EQ(d->getRunningScene()->getName(), "S" + std::to_string(changes));
+    EXPECT_FALSE(d->isInTransition());
+    EXPECT_TRUE(d->getTouchDispatcher()->isDispatchEvents());
+    auto events = takeEvents();
+    for (int i = 0; i < changes; ++i) {
+        const std::string n = "S" + std::to_string(i);
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":enter"), 1) << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":exit"), 1) << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":cleanup"), 1) << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":freed"), 1) << n;
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "S" + std::to_string(changes) + ":didFinish"), 1);
+    EXPECT_TRUE(d->getRunningScene()->isVisible());
 }
 
 TEST_F(DirectorTest, PopToRootLeavesOnlyTheRoot)
