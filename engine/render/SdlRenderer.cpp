@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace eng {
 
@@ -38,6 +39,18 @@ Rect intersect(const Rect& a, const Rect& b)
     const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
     const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// False when the machine plainly has no GPU to draw with (Linux: no DRI or
+// NVIDIA device node); true when there may be one.
+bool gpuMayBePresent()
+{
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
 }
 
 // When the renderer draws on the CPU rather than on a GPU, what it is
@@ -138,7 +151,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindowed(const WindowOptions& op
         log("SdlRenderer: cannot open a %d x %d window: %s", options.width, options.height, SDL_GetError());
         return nullptr;
     }
-    if (options.drawing != WindowOptions::Drawing::Software) {
+    bool tryAccelerated = options.drawing != WindowOptions::Drawing::Software;
+    if (options.drawing == WindowOptions::Drawing::Automatic && !gpuMayBePresent()) {
+        // Asking would load a software OpenGL only to find that it is one.
+        log("SdlRenderer: no GPU on this machine; drawing in software");
+        tryAccelerated = false;
+    }
+    if (tryAccelerated) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync)
             rflags |= SDL_RENDERER_PRESENTVSYNC;
