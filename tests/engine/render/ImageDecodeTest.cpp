@@ -12,7 +12,7 @@ namespace {
 
 // A PNG of the given layout, written with libpng: `samples` holds the
 // channels of each pixel row by row (8 or 16 bits each, or palette indices).
-struct PngSpec {
+struct PngLayout {
     const char* name;
     int colourType, depth;
     bool interlaced;
@@ -24,7 +24,7 @@ struct PngSpec {
 
 constexpr int kW = 3, kH = 2;
 
-std::vector<std::uint8_t> writePng(const PngSpec& spec)
+std::vector<std::uint8_t> writePng(const PngLayout& layout)
 {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -40,20 +40,20 @@ std::vector<std::uint8_t> writePng(const PngSpec& spec)
             v->insert(v->end(), data, data + n);
         },
         nullptr);
-    png_set_IHDR(png, info, kW, kH, spec.depth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, kW, kH, layout.depth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
-    const std::size_t perRow = spec.samples.size() / kH;
+    const std::size_t perRow = layout.samples.size() / kH;
     std::vector<std::vector<png_byte>> rows(kH);
     for (int y = 0; y < kH; ++y) {
         for (std::size_t i = 0; i < perRow; ++i) {
-            const std::uint16_t s = spec.samples[y * perRow + i];
-            if (spec.depth == 16) {
+            const std::uint16_t s = layout.samples[y * perRow + i];
+            if (layout.depth == 16) {
                 rows[y].push_back(png_byte(s >> 8));
                 rows[y].push_back(png_byte(s));
             } else {
@@ -88,7 +88,7 @@ TEST(ImageDecode, EveryPngLayoutBecomesArgb)
         }
     const std::vector<png_color> palette = {{0x10, 0x20, 0x30}, {0x40, 0x50, 0x60}, {0, 0, 0},
                                             {0xff, 0xff, 0xff}, {0xff, 0, 0},       {0, 0xff, 0}};
-    const PngSpec cases[] = {
+    const PngLayout cases[] = {
         {"rgba", PNG_COLOR_TYPE_RGBA, 8, false, rgba, {}, {}, colours},
         {"rgba interlaced", PNG_COLOR_TYPE_RGBA, 8, true, rgba, {}, {}, colours},
         {"rgb", PNG_COLOR_TYPE_RGB, 8, false, rgb, {}, {}, opaque},
@@ -126,7 +126,7 @@ TEST(ImageDecode, EveryPngLayoutBecomesArgb)
          {},
          {0xffffffff, 0xff000000, 0xffffffff, 0xff000000, 0xffffffff, 0xff000000}},
     };
-    for (const PngSpec& c : cases) {
+    for (const PngLayout& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> bytes = writePng(c);
         ASSERT_FALSE(bytes.empty());
@@ -140,8 +140,8 @@ TEST(ImageDecode, EveryPngLayoutBecomesArgb)
 
 TEST(ImageDecode, DamagedOrOversizedFilesGiveAReasonAndNoPixels)
 {
-    PngSpec spec{"rgb", PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(kW * kH * 3, 7)};
-    const std::vector<std::uint8_t> good = writePng(spec);
+    PngLayout layout{"rgb", PNG_COLOR_TYPE_RGB, 8, false, std::vector<std::uint16_t>(kW * kH * 3, 7)};
+    const std::vector<std::uint8_t> good = writePng(layout);
     const std::vector<std::uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2));
     std::vector<std::uint8_t> corrupt = good;
     corrupt[corrupt.size() - 20] ^= 0xff; // inside the pixel data: a checksum fault
@@ -164,8 +164,9 @@ TEST(ImageDecode, ParallelDecodingKeepsTheOrderOfTheFiles)
 {
     std::vector<std::vector<std::uint8_t>> files;
     for (int k = 0; k < 12; ++k) {
-        PngSpec spec{"grey", PNG_COLOR_TYPE_GRAY, 8, false, std::vector<std::uint16_t>(kW * kH, std::uint16_t(k * 20))};
-        files.push_back(writePng(spec));
+        PngLayout layout{"grey", PNG_COLOR_TYPE_GRAY, 8, false,
+                         std::vector<std::uint16_t>(kW * kH, std::uint16_t(k * 20))};
+        files.push_back(writePng(layout));
     }
     files[5] = {9, 9, 9};
     std::vector<const std::vector<std::uint8_t>*> inputs;
