@@ -158,10 +158,9 @@ TEST_F(TextRendererTest, WrappingKeepsSyllablesAndPunctuationTogether)
         // The ink of the second line alone.
         const int w = t->getPixelsWide(), top = int(box.height);
         int lo = w, hi = -1;
-        const auto& px = t->getPixels();
         for (int y = top; y < t->getPixelsHigh(); ++y)
             for (int x = 0; x < w; ++x)
-                if (px[(std::size_t(y) * w + x) * 4 + 3] > 64) {
+                if (t->getPixel(x, y).a > 64) {
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
                 }
