@@ -111,6 +111,11 @@ public:
     virtual void setOldMaxSpeed(float damping) { OldMaxSpeed = damping; }
     int getActiveBooster() const { return activeBooster; }
     void setActiveBooster(int booster) { activeBooster = booster; }
+    // Power-up modes started by the items on contact; the power-up modes
+    // fill them in. StartBombEffect is true when the slow-down began.
+    virtual void StartThunderBoltEffect() {}
+    virtual void StartToyCarEffect() {}
+    virtual bool StartBombEffect() { return false; }
 
     int getState() const { return state; }
     int getSurfaceType() const { return surfaceType; }
