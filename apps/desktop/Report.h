@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -31,6 +32,8 @@ struct RunReport {
     // step within it, and the bot's look-ahead before each frame.
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;
     double botMsMedian = 0;
+    // Boosters picked up and hazards that acted on the character, by name.
+    std::vector<std::pair<std::string, int>> boostersCollected, hazardsHit;
 };
 
 std::string toJson(const RunReport& r);

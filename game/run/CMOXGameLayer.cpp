@@ -14,6 +14,7 @@
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
+#include "game/items/CMOXDustPoof.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
@@ -132,6 +133,7 @@ void CMOXGameLayer::LoadGame()
     }
     CreateScreenBurner();
     scores->reset();
+    PrepareDustPoofs();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);

@@ -27,6 +27,7 @@ class Sprite;
 class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
+class CMOXDustPoof;
 class CMOXPhysicsElement;
 class CMOXScreenBurner;
 
@@ -76,6 +77,8 @@ public:
     void CheckForFirstCollisionOfCharacter();
     void TurialContinuePressed();
     void CharacterReachedEndOfLevel();
+    // The dollar pack's shower of cookies (Arcade) or lasagnas (Endless).
+    void ShowFallingCoins();
 
     // --- The fire and the end of a run ---
     // How a run ended: by the fire, in a black hole, at the end of the level.
@@ -165,7 +168,9 @@ public:
     void StopAtomicBlastEffect() override;
     void StopJetPackEffect() override;
     void CharacterDidCollideWithEnemy() override;
-    void CharacterDidTurn() override {}
+    // A dust poof under the character, from the poofs made with the run.
+    void CharacterDidTurn() override;
+    void PrepareDustPoofs();
     // Collections, boosters and hazards.
     void FreezeScreenForDuration(float duration) override;
     void ScheduleThunderBoltTimerWithDuration(float duration) override;
@@ -252,6 +257,7 @@ private:
     std::vector<CMOXPhysicsElement*> destroySet;
     std::vector<CMOXPhysicsElement*> ownElements; // registered with this controller, not retained
     eng::LayerColor* TintLayer = nullptr;         // a child
+    eng::RefVector<CMOXDustPoof> dustPoofs;       // made on first use, reused once finished
     float controlInput = 0;
     int startY = 0;
     int fallenPoints = 0;
