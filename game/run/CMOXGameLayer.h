@@ -187,7 +187,7 @@ public:
     void CharacterDidCollectedBobbinCoin() override;
     void CharacterDidCollectedGCoin() override;
     void CharacterDidCollectedUSDollar() override;
-    void CharacterDidCollectedDuckyItem() override {}
+    void CharacterDidCollectedDuckyItem() override;
     void CharacterDidCollectedJetPack() override;
     void CharacterDidCollectedItem() override;
     void CharacterDidCollectFoodItem(eng::Node*) override {}
@@ -199,6 +199,11 @@ public:
     void StopToyCarEffect();
     void StopThunderBoltEffect();
     void EndIcecubeFreeze();
+    // The ducky float's magnet: cookies (Arcade) or lasagnas (Endless) in
+    // reach and below the fire are pulled to the character, every frame
+    // until DisableItemsAttraction.
+    void ShowItemsAttraction();
+    void DisableItemsAttraction();
     // The frost overlays at the top and bottom of the screen.
     void FreezeWorld();
     void UnFreezeWorld();
@@ -292,6 +297,7 @@ private:
     // Power-up effects.
     void toyCarTimerFired(float dt);
     void thunderBoltTimerFired(float dt);
+    void itemsAttractionTick(float dt);
     // Runs `call` after `seconds` through an action of this layer, so a second
     // timer of the same kind never replaces the first.
     void after(float seconds, std::function<void()> call);

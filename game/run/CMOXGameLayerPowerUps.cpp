@@ -13,7 +13,9 @@
 #include "game/app/CMOXSoundManager.h"
 #include "game/app/CMOXVantorBridge.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemLevels.h"
+#include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
@@ -23,6 +25,8 @@
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+
+#include <limits>
 
 namespace {
 
@@ -236,6 +240,8 @@ void CMOXGameLayer::CharacterDidCollectSuperman()
     }
     // A second superman does not put off the end of the first.
     after(d, [this] { EndSuperManEffect(); });
+    if (blockLayer)
+        blockLayer->MoveAllBombsOffScreen();
     CMOXScores* s = scores();
     s->setNumberOfSupermans(s->getNumberOfSupermans() + 1);
     missions()->updateSupermanData(1);
@@ -261,6 +267,8 @@ void CMOXGameLayer::CharacterDidCollectAnchor()
         character->setActiveBooster(ItemAnchor);
         character->StartAnchorEffect();
     }
+    if (blockLayer)
+        blockLayer->MoveAllBombsOffScreen();
     anchorEndDistance = m + currentRunMetres();
 }
 
@@ -300,6 +308,49 @@ void CMOXGameLayer::TrackCharacterDistanceAfterCollectingPogoStick()
     }
     if (blockLayer)
         blockLayer->MoveAllBlocksOffInsideScreen();
+}
+
+void CMOXGameLayer::CharacterDidCollectedDuckyItem()
+{
+    play(AudioRubberDuck);
+    // The HUD's timer bar shows the float's time once a run has a HUD.
+    schedule(schedule_selector(CMOXGameLayer::itemsAttractionTick));
+    // A second float does not put off the end of the first.
+    after(GetDurationForDuckyItem(), [this] { DisableItemsAttraction(); });
+}
+
+void CMOXGameLayer::itemsAttractionTick(float)
+{
+    ShowItemsAttraction();
+}
+
+void CMOXGameLayer::DisableItemsAttraction()
+{
+    unschedule(schedule_selector(CMOXGameLayer::itemsAttractionTick));
+}
+
+void CMOXGameLayer::ShowItemsAttraction()
+{
+    if (!character || !character->getElementSprite() || !blockLayer || !blockLayer->getItemSpawner())
+        return;
+    const int level = GetItemLevel(ItemDucky);
+    const float reach = level < 1 ? 400.0f : 400.0f + 300.0f * static_cast<float>(level);
+    const bool arcade = manager()->getGameMode() == GameModeArcade;
+    // Items, the character and the fire all live in the block layer.
+    const eng::Vec2 at = character->getElementSprite()->getPosition();
+    const float fire = screenBurner ? screenBurner->getPositionY() : std::numeric_limits<float>::max();
+    for (CMOXPhysicsElement* e : blockLayer->getItemSpawner()->getRegularItems()) {
+        if (!e)
+            break;
+        const bool attracted = arcade ? e->IsCoin() && !e->IsGCoin() : e->IsLasagna() && !e->IsGCoin();
+        eng::Sprite* sprite = e->getElementSprite();
+        if (!attracted || !sprite)
+            continue;
+        if (sprite->getPosition().distance(at) > reach || !(sprite->getPositionY() < fire))
+            continue;
+        if (auto* item = dynamic_cast<CMOXCollectableItem*>(e))
+            item->MoveToBody(this, character.get());
+    }
 }
 
 void CMOXGameLayer::ScheduleToyCarTimerWithDuration(float d)

@@ -9,7 +9,10 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/elements/CMOXSlowDownBomb.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemLevels.h"
+#include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
@@ -98,6 +101,28 @@ TEST_F(PowerUpEffects, ASecondSupermanEndsAtTheFirstOnesTimer)
     EXPECT_EQ(character->getActiveBooster(), ItemNone);
     EXPECT_EQ(character->getPowerOnType(), PowerOnNone);
     EXPECT_EQ(scores()->getNumberOfSupermans(), 2);
+}
+
+TEST_F(PowerUpEffects, SupermanAndAnchorClearTheBombsAway)
+{
+    for (bool superman : {true, false}) {
+        SCOPED_TRACE(superman ? "superman" : "anchor");
+        ASSERT_NE(startRun(), nullptr);
+        CMOXBlockLayer* layer = run->getBlockLayer();
+        layer->getBombs().clear();
+        CMOXSlowDownBomb* bomb = CMOXSlowDownBomb::create(layer->convertToNodeSpace({300, 300}));
+        ASSERT_NE(bomb, nullptr);
+        layer->addChild(bomb->getElementSprite(), CMOXBlockLayer::BombZOrder);
+        layer->getBombs().pushBack(bomb);
+        if (superman)
+            run->CharacterDidCollectSuperman();
+        else
+            run->CharacterDidCollectAnchor();
+        h->stepSeconds(0.5f);
+        EXPECT_TRUE(layer->getBombs().empty());
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
 }
 
 TEST_F(PowerUpEffects, DistanceBoostersEndTheirLengthBelowWhereTheyWerePickedUp)
@@ -323,6 +348,55 @@ TEST_F(PowerUpEffects, SpeedBoostTimersEndTheBoostsThroughTheRun)
     h->stepSeconds(0.2f);
     EXPECT_FALSE(character->getIsToyCarEnabled());
     EXPECT_FLOAT_EQ(character->getTurboSpeedFactor(), 1);
+}
+
+TEST_F(PowerUpEffects, TheDuckyPullsCookiesInReachBelowTheFireForItsTime)
+{
+    ASSERT_NE(startRun([](eng::UserDefault& p) { p.setIntegerForKey("Ducky", 1); }), nullptr);
+    h->step(2);
+    CMOXBlockLayer* layer = run->getBlockLayer();
+    ASSERT_NE(layer->getItemSpawner(), nullptr);
+    ASSERT_NE(run->getScreenBurner(), nullptr);
+    const eng::Vec2 at = character->getElementSprite()->getPosition();
+    const float fire = run->getScreenBurner()->getPositionY();
+    auto place = [&](CMOXCollectableItem* item) {
+        layer->getItemSpawner()->getRegularItems().pushBack(item);
+        layer->AddItem(item);
+        return eng::RefPtr<CMOXCollectableItem>(item);
+    };
+    struct Case {
+        const char* what;
+        eng::RefPtr<CMOXCollectableItem> item;
+        bool pulled;
+    };
+    // Level 1 reaches 700 points.
+    const Case cases[] = {
+        {"cookie in reach", place(CMOXCoin::create(at + eng::Vec2(0, -650))), true},
+        {"cookie beside", place(CMOXCoin::create(at + eng::Vec2(-300, -200))), true},
+        {"cookie out of reach", place(CMOXCoin::create(at + eng::Vec2(0, -750))), false},
+        {"cookie above the fire", place(CMOXCoin::create(eng::Vec2(at.x, fire + 20))), false},
+        {"free-spin coin", place(CMOXGCoin::create(at + eng::Vec2(0, -200))), false},
+        {"lasagna in Arcade", place(CMOXLasagna::create(at + eng::Vec2(0, -200))), false},
+    };
+    ASSERT_LT(fire + 20 - at.y, 700);
+    run->CharacterDidCollectedDuckyItem();
+    h->step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.item);
+        EXPECT_EQ(c.item->getIsMoveScheduled(), c.pulled);
+    }
+    // After its 5 s the float pulls nothing new.
+    h->stepSeconds(4.8f);
+    eng::RefPtr<CMOXCollectableItem> early =
+        place(CMOXCoin::create(character->getElementSprite()->getPosition() + eng::Vec2(0, -300)));
+    h->step();
+    EXPECT_TRUE(early->getIsMoveScheduled());
+    h->stepSeconds(0.3f);
+    eng::RefPtr<CMOXCollectableItem> late =
+        place(CMOXCoin::create(character->getElementSprite()->getPosition() + eng::Vec2(0, -300)));
+    h->step();
+    EXPECT_FALSE(late->getIsMoveScheduled());
 }
 
 TEST_F(PowerUpEffects, PausingTheRunHoldsEveryEffectsTimer)
