@@ -341,6 +341,8 @@ RunReport GameBridge::report() const
         rep.lasagnas = s->getLasagnas();
         rep.gcoins = s->getNumberOfGCoins();
         rep.burnerCatches = r->getBurnerCatches();
+        if (CMOXCharacter* c = r->getCharacter())
+            rep.saves = c->getBurnerSaves();
         const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
         for (std::size_t i = std::min(m_missionsBefore, done.size()); i < done.size(); ++i)
             rep.missionsCompleted.push_back({done[i].kind, done[i].limit});

@@ -21,6 +21,7 @@ struct RunReport {
     // has ended, the profile).
     int score = 0, cookies = 0, lasagnas = 0, gcoins = 0;
     int burnerCatches = 0; // times the fire reached the character, saved or not
+    int saves = 0;         // times a jetpack or hamster ball saved the character from the fire
     // The missions completed during the run, in order: kind key and limit.
     struct Mission {
         std::string kind;

@@ -125,6 +125,12 @@ void CMOXGameLayer::LoadGame()
     SetupPhysicsWorld();
     CreateBlockLayer();
     CreateCharacter();
+    // A head start bought for this run is spent by it.
+    const int headStart = store().getIntegerForKey(ProfileKeys::HeadStart, 0);
+    if (headStart > 1) {
+        ShowHeadStart(static_cast<float>(headStart));
+        store().setIntegerForKey(ProfileKeys::HeadStart, 0);
+    }
     CreateScreenBurner();
     scores->reset();
     PrepareDustPoofs();
@@ -259,6 +265,10 @@ void CMOXGameLayer::update(float dt)
     CheckCharacterAndScreenBurnerCollision();
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
+    if (pogoActive)
+        TrackCharacterDistanceAfterCollectingPogoStick();
+    if (character && character->getActiveBooster() == ItemAnchor)
+        TrackCharacterDistanceAfterCollectingAnchor();
     UpdateTintLayer();
 }
 
@@ -674,6 +684,7 @@ void CMOXGameLayer::ScenePopSetup()
     StartAllSchedulersAndLayers();
     if (screenBurner)
         screenBurner->RestartScreenBurner();
+    RevivalSetup();
 }
 
 void CMOXGameLayer::StartEndlessGame()

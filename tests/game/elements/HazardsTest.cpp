@@ -95,15 +95,24 @@ TEST(Hazards, WhoBreaksWhatAndWhoIsCaught)
 
 TEST(Hazards, BarleyBreaksAFireballAndAFireballThatStartsNothingStays)
 {
-    for (ECharacterType who : {CharacterBarley, CharacterMungo}) {
-        ItemsRun r(GameModeArcade, who);
+    struct Case {
+        ECharacterType who;
+        int booster;
+        bool destroyed; // the fireball broke or slowed the character down
+    };
+    // A superman's slow-down does not start, so the fireball falls on.
+    for (Case c : {Case{CharacterBarley, ItemNone, true},
+                   {CharacterMungo, ItemNone, true},
+                   {CharacterMungo, ItemSuperman, false}}) {
+        SCOPED_TRACE(testing::Message() << c.who << " " << c.booster);
+        ItemsRun r(GameModeArcade, c.who);
         ASSERT_TRUE(r.ready());
+        r.character()->setActiveBooster(c.booster);
         CMOXFireball* fireball = CMOXFireball::create({384, 900});
         ASSERT_NE(fireball, nullptr);
         fireball->setCollidedElement(r.character());
-        // Mungo's slow-down does not start here (the character has no
-        // power-up modes on in this run), so the fireball falls on.
-        EXPECT_EQ(fireball->Collided(), who == CharacterBarley);
+        EXPECT_EQ(fireball->Collided(), c.destroyed);
+        EXPECT_EQ(r.character()->getIsBombActive(), c.destroyed && c.who != CharacterBarley);
         fireball->destroyElement();
     }
 }
