@@ -260,7 +260,7 @@ private:
     void AnnounceIndexed(const Indexed& entry);
     // The shared notification panel's part: the picture and the text slide in
     // after `seconds`.
-    void AnnounceOnPanel(eng::Sprite* picture, const std::string& text, float seconds);
+
     static int RunDistance();
 
     Ladder ladders[KindCount];
