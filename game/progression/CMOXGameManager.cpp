@@ -14,6 +14,7 @@
 #include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
+#include "game/progression/CMOXSlotMachine.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
@@ -231,6 +232,8 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
     default:
         break;
     }
+    if (type == SceneSlotMachine)
+        return CMOXSlotMachine::GetScene();
     // The screens themselves register here as they are built; until a
     // screen exists its identifier builds nothing.
     eng::log("game manager: no screen is available for scene %d", static_cast<int>(type));
