@@ -28,6 +28,14 @@ struct RunReport {
         int limit = 0;
     };
     std::vector<Mission> missionsCompleted;
+    // The slot machine's spins after the run, in order: the prize won, or
+    // none for a spin that won nothing.
+    struct SlotSpin {
+        bool won = false;
+        int prize = -1;
+        std::string name;
+    };
+    std::vector<SlotSpin> slotSpins;
     // The game's own frame (without drawing and without the bot), the world
     // step within it, and the bot's look-ahead before each frame.
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;

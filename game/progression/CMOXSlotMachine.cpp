@@ -447,6 +447,14 @@ bool CMOXSlotMachine::ccTouchBegan(eng::Touch* touch, eng::Event*)
     return true;
 }
 
+const char* CMOXSlotMachine::PrizeName(int index)
+{
+    static const char* const names[kTotalSlotItems] = {
+        "double_lasagnas", "head_start_500", "head_start_750", "cookies_100",  "lasagnas_100",
+        "extra_spin",      "extra_3_spins",  "small_blast",    "atomic_blast", "revival"};
+    return index >= 0 && index < kTotalSlotItems ? names[index] : "none";
+}
+
 int CMOXSlotMachine::getRandom()
 {
     if (slotWins.size() > 9)
@@ -545,6 +553,9 @@ void CMOXSlotMachine::SlotMachineStopped(CMOXSlotMachineSlot*)
             prize = a;
     }
     lastSpinWon = prize >= 0;
+    ++spinsEvaluated;
+    eng::log("slot machine: spin %d %s, %d left", spinsEvaluated, lastSpinWon ? PrizeName(prize) : "lost",
+             remainingSpins + (prize == SlotExtraSpin) + 3 * (prize == SlotExtra3Spins));
     if (lastSpinWon) {
         CMOXMissionManager::sharedManager()->updateSlotData(1);
         CMOXSoundManager::ShredSoundManager()->PlaySoundEffect(AudioSlotMachineWin);

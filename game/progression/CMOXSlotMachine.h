@@ -148,8 +148,13 @@ public:
     eng::Action* getSpinSoundAction() const { return spinSoundAction.get(); }
     // The prizes won during this visit, in order.
     const std::vector<int>& getPrizesWon() const { return prizesWon; }
-    // Whether the last evaluated spin won.
+    // Whether the last evaluated spin won, and how many spins were evaluated.
     bool getLastSpinWon() const { return lastSpinWon; }
+    int getSpinsEvaluated() const { return spinsEvaluated; }
+    // Whether the machine has handed over: to the game-over screen or back to the run.
+    bool getIsClosing() const { return closing; }
+    // A prize's name for logs and reports ("double_lasagnas", ...).
+    static const char* PrizeName(int index);
 
     // A pull of the lever.
     void SlotMachineStarterCallback();
@@ -193,6 +198,7 @@ private:
     int targetIncrementValue = 0;
     int incrementaalStepValue = 1;
     int lightPhase = 0;
+    int spinsEvaluated = 0;
     bool isRunning = false;
     bool lastSpinWon = false;
     bool closing = false;
