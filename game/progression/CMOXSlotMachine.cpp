@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
@@ -39,10 +40,12 @@ constexpr int kTextSpinsLeft = 147;
 constexpr int kTextFirstPrize = 148;
 constexpr int kTextNoWin = 158;
 constexpr int kTextUseSpins = 159;
-// The reel window's centre in the background picture, from its bottom, on
-// its 1024-point height.
-constexpr float kWindowCentre = 574;
+// Heights in the background picture, from its top, on its 1024-point height:
+// the reel window's centre and the two light bars around it.
 constexpr float kBackgroundHeight = 1024;
+constexpr float kWindowCentre = 686;
+constexpr float kTopLights = 389;
+constexpr float kBottomLights = 881;
 constexpr int kLeverActionTag = 31;
 constexpr int kBlinkActionTag = 32;
 
@@ -251,6 +254,17 @@ void CMOXSlotMachineSlot::callIndedChecker(float)
     SlotSpinStopped();
 }
 
+void CMOXSlotMachineSlot::visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld, bool parentDirty)
+{
+    if (!isVisible())
+        return;
+    const eng::AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
+    renderer.pushClip(
+        toWorld.apply(eng::Rect(0, (kCentreRow - 1) * itemHeight, getContentSize().width, 3 * itemHeight)));
+    eng::LayerColor::visit(renderer, parentToWorld, parentDirty);
+    renderer.popClip();
+}
+
 void CMOXSlotMachineSlot::SlotSpinStopped()
 {
     const bool wasRunning = !slotSpinComplete;
@@ -290,7 +304,7 @@ bool CMOXSlotMachine::init()
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     const eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
     const float scale = machineSprite ? machineSprite->getScaleY() : visible.height / kBackgroundHeight;
-    const float windowY = origin.y + visible.height / 2 + (kWindowCentre - kBackgroundHeight / 2) * scale;
+    const float windowY = origin.y + visible.height / 2 + (kBackgroundHeight / 2 - kWindowCentre) * scale;
     for (int i = 0; i < kReels; ++i) {
         CMOXSlotMachineSlot* slot = CMOXSlotMachineSlot::create(this);
         if (!slot)
@@ -324,7 +338,8 @@ void CMOXSlotMachine::buildDecoration()
         machineSprite->setPosition(middle);
         addChild(machineSprite.get(), 0);
     }
-    const float windowY = middle.y + (kWindowCentre - kBackgroundHeight / 2) * scale;
+    auto pictureY = [&](float fromTop) { return middle.y + (kBackgroundHeight / 2 - fromTop) * scale; };
+    const float windowY = pictureY(kWindowCentre);
 
     leverBase = CMOXButton::spriteForPicture("lever_bg.png");
     if (leverBase) {
@@ -342,7 +357,6 @@ void CMOXSlotMachine::buildDecoration()
         goSign->setPosition({middle.x, origin.y + visible.height * 0.527f});
         addChild(goSign.get(), 2);
     }
-    const float barOffset = 190 * scale;
     auto lightBar = [&](float y, eng::RefPtr<eng::Sprite>& bar, eng::RefPtr<eng::Sprite>& red,
                         eng::RefPtr<eng::Sprite>& green) {
         bar = CMOXButton::spriteForPicture("light_box.png");
@@ -362,8 +376,8 @@ void CMOXSlotMachine::buildDecoration()
             bar->addChild(green.get());
         }
     };
-    lightBar(windowY + barOffset, lightsTop, redBlinkTop, greenBlinkTop);
-    lightBar(windowY - barOffset, lightsBottom, redBlinkBottom, greenBlinkBottom);
+    lightBar(pictureY(kTopLights), lightsTop, redBlinkTop, greenBlinkTop);
+    lightBar(pictureY(kBottomLights), lightsBottom, redBlinkBottom, greenBlinkBottom);
 
     arrow = CMOXButton::spriteForPicture("arrow.png");
     if (arrow) {
@@ -375,7 +389,7 @@ void CMOXSlotMachine::buildDecoration()
     }
     winSprite = CMOXButton::spriteForPicture("user_interface/slot_machine/revival.png");
     if (winSprite) {
-        winSprite->setPosition({middle.x, origin.y + visible.height * 0.33f});
+        winSprite->setPosition({middle.x, origin.y + visible.height * 0.785f});
         winSprite->setVisible(false);
         addChild(winSprite.get(), 4);
     }
@@ -387,13 +401,13 @@ void CMOXSlotMachine::buildLabels()
     const eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
     spinLabel = eng::Label::create(spinsLeftText(remainingSpins), kFont, 48);
     if (spinLabel) {
-        spinLabel->setPosition({origin.x + visible.width / 2, origin.y + visible.height * 0.86f});
+        spinLabel->setPosition({origin.x + visible.width / 2, origin.y + visible.height * 0.9f});
         addChild(spinLabel.get(), 4);
     }
     winLabel = eng::Label::create("", kFont, 48);
     if (winLabel) {
         winLabel->setColor(eng::Color3B(255, 230, 90));
-        winLabel->setPosition({origin.x + visible.width / 2, origin.y + visible.height * 0.24f});
+        winLabel->setPosition({origin.x + visible.width / 2, origin.y + visible.height * 0.705f});
         addChild(winLabel.get(), 4);
     }
     const char* hint = CMOXTextProvider::getLocalizedString(kTextUseSpins);
@@ -409,7 +423,7 @@ void CMOXSlotMachine::buildLabels()
             label->setScale(0.62f);
         else if (language == 6)
             label->setScale(0.7f);
-        label->setPosition({origin.x + visible.width / 2, origin.y + visible.height * 0.12f});
+        label->setPosition({origin.x + visible.width / 2, origin.y + visible.height * 0.04f});
         addChild(label, 4);
     }
     if (useSpinsBg) {
@@ -567,6 +581,9 @@ void CMOXSlotMachine::SlotMachineStopped(CMOXSlotMachineSlot*)
         if (winSprite) {
             if (eng::Sprite* picture = CMOXButton::spriteForPicture(CMOXSlotMachineItem::PictureForElement(prize))) {
                 picture->setPosition(winSprite->getPosition());
+                const float side = picture->getContentSize().height;
+                if (side > 0)
+                    picture->setScale(110 / side);
                 winSprite->removeFromParentAndCleanup(true);
                 winSprite = picture;
                 addChild(picture, 4);

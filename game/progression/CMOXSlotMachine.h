@@ -90,6 +90,9 @@ public:
     void callIndedChecker(float dt);
     void SlotSpinStopped();
 
+    // Draws the strip inside the machine's window only: the centre row and its neighbours.
+    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld, bool parentDirty) override;
+
 protected:
     CMOXSlotMachineSlot() = default;
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
