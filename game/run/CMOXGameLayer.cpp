@@ -13,6 +13,7 @@
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
+#include "game/level/CMOXBackgroundLayer.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
@@ -110,6 +111,7 @@ void CMOXGameLayer::LoadGame()
     fallenPoints = 0;
     ChangeGameLayerControls();
     SetupPhysicsWorld();
+    CreateBackgroundLayer();
     CreateBlockLayer();
     CreateCharacter();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
@@ -148,6 +150,29 @@ void CMOXGameLayer::SetupPhysicsWorld()
     contactListener = std::make_unique<CMOXContactListener>();
     PhysicsWorld->SetContactListener(contactListener.get());
     eng::PhysicsShapeCache::getInstance().addShapesWithFile("MOXPhysicsPlatforms.plist");
+}
+
+void CMOXGameLayer::CreateBackgroundLayer()
+{
+    // The theme follows the mode and the stage; the name is the backdrop's own default.
+    CMOXBackgroundLayer* background = CMOXBackgroundLayer::create("Pirate_ingame_bg.png", eng::Vec2(0, 1));
+    if (!background) {
+        eng::log("run: the background could not be built");
+        return;
+    }
+    background->setIsMotionEnabled(false);
+    addChild(background, 5);
+    BackgroundLayer = background;
+}
+
+CMOXBackgroundLayer* CMOXGameLayer::getBackgroundLayer() const
+{
+    return BackgroundLayer.get();
+}
+
+void CMOXGameLayer::setBackgroundLayer(CMOXBackgroundLayer* layer)
+{
+    BackgroundLayer = layer;
 }
 
 void CMOXGameLayer::CreateBlockLayer()
@@ -271,6 +296,8 @@ void CMOXGameLayer::UpdateCharacter()
         distance = total;
         manager->UpdateDistanceValue(total);
         if (manager->getGameMode() == GameModeArcade && total < 10000 && total >= nextCheckpointDistance) {
+            if (BackgroundLayer)
+                BackgroundLayer->AddCheckPointLevelLabel();
             nextCheckpointDistance = blockCheckpointDistance(checkpointIndex, 0);
             ++checkpointIndex;
             ++checkpointsPassed;
@@ -290,8 +317,12 @@ void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
     float h = eng::Director::getInstance()->getVisibleSize().height * 0.5f;
     float d = h - c.y;
     if (c.y < h && d >= 0.5f && scrollingEnabled) {
+        if (BackgroundLayer)
+            BackgroundLayer->moveBy(eng::Vec2(0, d));
         blockLayer->moveBy(eng::Vec2(0, d));
     } else if (scrollingEnabled && !CanFreeze && !character->getIsHamsterballActive()) {
+        if (BackgroundLayer)
+            BackgroundLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
         blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
     }
 }

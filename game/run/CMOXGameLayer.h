@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+class CMOXBackgroundLayer;
 class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
@@ -73,6 +74,8 @@ public:
     static float ControlInputForTilt(double ax, float sensitivity);
     void didAccelerate(eng::Acceleration* acceleration) override;
 
+    virtual CMOXBackgroundLayer* getBackgroundLayer() const;
+    virtual void setBackgroundLayer(CMOXBackgroundLayer* layer);
     virtual b2World* getPhysicsWorld() const { return PhysicsWorld.get(); }
     virtual CMOXBlockLayer* getBlockLayer() const;
     virtual CMOXCharacter* getCharacter() const;
@@ -169,6 +172,7 @@ protected:
 
 private:
     void SetupPhysicsWorld();
+    void CreateBackgroundLayer();
     void CreateBlockLayer();
     void CreateCharacter();
     eng::Vec2 GetCharacterPosition();
@@ -179,6 +183,7 @@ private:
 
     std::unique_ptr<b2World> PhysicsWorld;
     std::unique_ptr<CMOXContactListener> contactListener;
+    eng::RefPtr<CMOXBackgroundLayer> BackgroundLayer;
     eng::RefPtr<CMOXBlockLayer> blockLayer;
     eng::RefPtr<CMOXCharacter> character;
     eng::RefVector<CMOXPhysicsElement> destroyList;
