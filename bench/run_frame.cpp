@@ -1,7 +1,10 @@
 // Ten minutes of frames of an Arcade run (everything the run does in a frame except
 // drawing) beside the Box2D step alone, measured in the same loop, with the
 // heap allocations of steady-state frames counted by replacing the global
-// operator new. Frames that create a block are counted apart.
+// operator new. Frames that create a block are counted apart. The game's own
+// work (the frame less the step) is broken down by part from the run's frame
+// profile: each part the run does gets a `<part>_ms` counter per frame, and
+// `rest_ms` is what no part claims (timers, actions, the character, the camera).
 //
 //   build/release/bench/run_frame [--benchmark_min_time=5]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
@@ -18,6 +21,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXGameLayer.h"
 
 #include <atomic>
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -75,6 +80,8 @@ void RunFrame(benchmark::State& state)
     CMOXBlockLayer* blocks = run->getBlockLayer();
     double frameMs = 0, stepMs = 0;
     long frames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0;
+    CMOXFrameProfile::reset();
+    CMOXFrameProfile::setEnabled(true);
     for (auto _ : state) {
         // Steer like a player: a change of direction every two seconds.
         if ((frames / 120) % 2)
@@ -99,9 +106,23 @@ void RunFrame(benchmark::State& state)
         if (run->hasEnded())
             break;
     }
-    state.counters["frame_ms"] = frameMs / static_cast<double>(frames);
-    state.counters["step_ms"] = stepMs / static_cast<double>(frames);
+    CMOXFrameProfile::setEnabled(false);
+    const double n = static_cast<double>(frames);
+    state.counters["frames"] = n;
+    state.counters["distance_m"] = run->getDistance();
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["step_ms"] = stepMs / n;
+    state.counters["own_ms"] = (frameMs - stepMs) / n;
     state.counters["own_over_step"] = stepMs > 0 ? (frameMs - stepMs) / stepMs : 0;
+    double claimed = 0;
+    for (int p = CMOXFrameProfile::Elements; p < CMOXFrameProfile::PartCount; ++p) {
+        const auto part = static_cast<CMOXFrameProfile::Part>(p);
+        if (CMOXFrameProfile::samples(part) == 0)
+            continue; // a part this run does not have
+        claimed += CMOXFrameProfile::milliseconds(part);
+        state.counters[std::string(CMOXFrameProfile::nameOf(part)) + "_ms"] = CMOXFrameProfile::milliseconds(part) / n;
+    }
+    state.counters["rest_ms"] = (frameMs - stepMs - claimed) / n;
     state.counters["allocs_per_steady_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
     state.counters["block_frames"] = static_cast<double>(blockFrames);

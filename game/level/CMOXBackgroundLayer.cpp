@@ -7,6 +7,7 @@
 #include "game/app/CMOXGameUtils.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXFrameProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -394,11 +395,18 @@ void CMOXBackgroundLayer::setIsMotionEnabled(bool on)
 
 void CMOXBackgroundLayer::RepositionBackground(float /*dt*/)
 {
+    CMOXFrameProfile::Scope timed(CMOXFrameProfile::Background);
     const float H = winSize().height;
+    const eng::Vec2 pos = getPosition();
+    const eng::AffineTransform toWorld = getParent() ? getParent()->getNodeToWorldTransform() : eng::AffineTransform();
+    auto worldY = [&](const Entry& e) {
+        return toWorld.apply(eng::Vec2(pos.x * e.ratio.x + e.offset.x, pos.y * e.ratio.y + e.offset.y)).y;
+    };
     // 1. Rolling pieces far above the screen go.
     for (std::size_t i = rollingPieces.size(); i-- > 0;) {
         eng::Node* piece = rollingPieces[i];
-        if (worldPositionOf(piece).y <= H + 1.9f * heightOf(piece))
+        const Entry* e = find(piece);
+        if (!e || worldY(*e) <= H + 1.9f * heightOf(piece))
             continue;
         eng::RefPtr<eng::Node> keep = piece;
         rollingPieces.erase(i);
@@ -406,25 +414,41 @@ void CMOXBackgroundLayer::RepositionBackground(float /*dt*/)
         removeChild(piece, true);
     }
     // 2. Pieces that left the top come back below the screen; a rolling piece
-    // that did so is dropped instead.
+    // that did so is dropped instead. The list holds its pieces in the order
+    // they were added, as the node's entries do, so walking both backwards
+    // finds each piece's entry where the last search stopped.
+    std::size_t cursor = m_entries.size();
     for (std::size_t i = recycledPieces.size(); i-- > 0;) {
         eng::Node* piece = recycledPieces[i];
+        Entry* e = nullptr;
+        while (cursor > 0 && !e) {
+            --cursor;
+            if (m_entries[cursor].child == piece)
+                e = &m_entries[cursor];
+        }
+        if (!e)
+            e = find(piece);
+        if (!e)
+            continue;
         const float height = heightOf(piece);
-        if (worldPositionOf(piece).y <= H + 0.55f * height)
+        if (worldY(*e) <= H + 0.55f * height)
             continue;
         if (rollingPieces.contains(piece)) {
+            // Entries before the cursor stay where they are.
             eng::RefPtr<eng::Node> keep = piece;
             recycledPieces.erase(i);
             rollingPieces.eraseObject(piece);
             removeChild(piece, true);
         } else {
-            shiftDown(piece, H + height);
+            e->offset.y -= H + height;
         }
     }
     // 3. Once the last rolling piece has risen far enough, the next goes below it.
-    if (!rollingPieces.empty() && lastRollingPiece &&
-        worldPositionOf(lastRollingPiece.get()).y > 0.5f * heightOf(lastRollingPiece.get()))
-        layRollingPiece();
+    if (!rollingPieces.empty() && lastRollingPiece) {
+        const Entry* e = find(lastRollingPiece.get());
+        if (e && worldY(*e) > 0.5f * heightOf(lastRollingPiece.get()))
+            layRollingPiece();
+    }
 }
 
 void CMOXBackgroundLayer::layRollingPiece()

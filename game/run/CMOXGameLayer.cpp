@@ -19,6 +19,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXPhysicsElement.h"
 
 #include <algorithm>
@@ -165,6 +166,14 @@ void CMOXGameLayer::CreateBackgroundLayer()
     BackgroundLayer = background;
 }
 
+void CMOXGameLayer::MoveBackgroundLayer(eng::Vec2 delta)
+{
+    if (!BackgroundLayer)
+        return;
+    CMOXFrameProfile::Scope timed(CMOXFrameProfile::Background);
+    BackgroundLayer->moveBy(delta);
+}
+
 CMOXBackgroundLayer* CMOXGameLayer::getBackgroundLayer() const
 {
     return BackgroundLayer.get();
@@ -272,6 +281,8 @@ void CMOXGameLayer::UpdatePhysicsWorld(float dt)
     PhysicsWorld->Step(dt * 0.05f / 0.02f, 8, 1);
     lastStepMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+    CMOXFrameProfile::add(CMOXFrameProfile::Step, lastStepMilliseconds);
+    CMOXFrameProfile::Scope timed(CMOXFrameProfile::Elements);
     if (character)
         character->setDeltaTime(dt);
     for (b2Body* b = PhysicsWorld->GetBodyList(); b; b = b->GetNext())
@@ -317,12 +328,10 @@ void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
     float h = eng::Director::getInstance()->getVisibleSize().height * 0.5f;
     float d = h - c.y;
     if (c.y < h && d >= 0.5f && scrollingEnabled) {
-        if (BackgroundLayer)
-            BackgroundLayer->moveBy(eng::Vec2(0, d));
+        MoveBackgroundLayer(eng::Vec2(0, d));
         blockLayer->moveBy(eng::Vec2(0, d));
     } else if (scrollingEnabled && !CanFreeze && !character->getIsHamsterballActive()) {
-        if (BackgroundLayer)
-            BackgroundLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
+        MoveBackgroundLayer(eng::Vec2(0, dt * 1.3f / 0.02f));
         blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
     }
 }

@@ -173,6 +173,7 @@ protected:
 private:
     void SetupPhysicsWorld();
     void CreateBackgroundLayer();
+    void MoveBackgroundLayer(eng::Vec2 delta);
     void CreateBlockLayer();
     void CreateCharacter();
     eng::Vec2 GetCharacterPosition();
