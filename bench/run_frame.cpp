@@ -3,8 +3,11 @@
 // heap allocations of steady-state frames counted by replacing the global
 // operator new. Frames that create a block are counted apart. The game's own
 // work (the frame less the step) is broken down by part from the run's frame
-// profile: each part the run does gets a `<part>_ms` counter per frame, and
-// `rest_ms` is what no part claims (timers, actions, the character, the camera).
+// profile, switched on every other frame: each part the run does gets a
+// `<part>_ms` counter per frame, `rest_ms` is what no part claims (timers,
+// actions, the character, the camera) and `profile_cost_ms` what the profile's
+// clock reads add to a frame. `frame_ms` and `step_ms` come from the frames
+// without it.
 //
 //   build/release/bench/run_frame [--benchmark_min_time=5]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
@@ -24,6 +27,7 @@
 #include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXGameLayer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -78,24 +82,35 @@ void RunFrame(benchmark::State& state)
     auto* director = eng::Director::getInstance();
     CMOXGameLayer* run = CMOXGameManager::sharedGameManager()->getGameLayer();
     CMOXBlockLayer* blocks = run->getBlockLayer();
-    double frameMs = 0, stepMs = 0;
-    long frames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0;
+    // Every other frame is timed part by part; the frame and step figures come
+    // from the frames between, so the profile's own clock reads stay out of them.
+    double frameMs = 0, stepMs = 0, profiledFrameMs = 0, profiledStepMs = 0;
+    long frames = 0, profiledFrames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0;
     CMOXFrameProfile::reset();
-    CMOXFrameProfile::setEnabled(true);
     for (auto _ : state) {
         // Steer like a player: a change of direction every two seconds.
-        if ((frames / 120) % 2)
+        const long frame = frames + profiledFrames;
+        if ((frame / 120) % 2)
             run->LeftControlButtonPressed();
         else
             run->RightControlButtonPressed();
+        const bool profiled = frame % 2 == 1;
+        CMOXFrameProfile::setEnabled(profiled);
         long created = blocks ? blocks->getBlocksCreated() : 0;
         long before = bench::allocationCount();
         auto t0 = std::chrono::steady_clock::now();
         director->mainLoop(1.0f / 60);
-        frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         long allocations = bench::allocationCount() - before;
-        stepMs += run->getLastStepMilliseconds();
-        ++frames;
+        if (profiled) {
+            profiledFrameMs += ms;
+            profiledStepMs += run->getLastStepMilliseconds();
+            ++profiledFrames;
+        } else {
+            frameMs += ms;
+            stepMs += run->getLastStepMilliseconds();
+            ++frames;
+        }
         if (blocks && blocks->getBlocksCreated() != created) {
             ++blockFrames;
             blockAllocations += allocations;
@@ -107,22 +122,25 @@ void RunFrame(benchmark::State& state)
             break;
     }
     CMOXFrameProfile::setEnabled(false);
-    const double n = static_cast<double>(frames);
-    state.counters["frames"] = n;
+    const double n = static_cast<double>(std::max(frames, 1L));
+    const double np = static_cast<double>(std::max(profiledFrames, 1L));
+    state.counters["frames"] = static_cast<double>(frames + profiledFrames);
     state.counters["distance_m"] = run->getDistance();
     state.counters["frame_ms"] = frameMs / n;
     state.counters["step_ms"] = stepMs / n;
     state.counters["own_ms"] = (frameMs - stepMs) / n;
     state.counters["own_over_step"] = stepMs > 0 ? (frameMs - stepMs) / stepMs : 0;
+    // The game's own work of a profiled frame, part by part.
     double claimed = 0;
     for (int p = CMOXFrameProfile::Elements; p < CMOXFrameProfile::PartCount; ++p) {
         const auto part = static_cast<CMOXFrameProfile::Part>(p);
         if (CMOXFrameProfile::samples(part) == 0)
             continue; // a part this run does not have
         claimed += CMOXFrameProfile::milliseconds(part);
-        state.counters[std::string(CMOXFrameProfile::nameOf(part)) + "_ms"] = CMOXFrameProfile::milliseconds(part) / n;
+        state.counters[std::string(CMOXFrameProfile::nameOf(part)) + "_ms"] = CMOXFrameProfile::milliseconds(part) / np;
     }
-    state.counters["rest_ms"] = (frameMs - stepMs - claimed) / n;
+    state.counters["rest_ms"] = (profiledFrameMs - profiledStepMs - claimed) / np;
+    state.counters["profile_cost_ms"] = profiledFrameMs / np - frameMs / n;
     state.counters["allocs_per_steady_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
     state.counters["block_frames"] = static_cast<double>(blockFrames);

@@ -112,6 +112,9 @@ bool CMOXBackgroundLayer::initWithFile(const std::string& /*name*/, eng::Vec2 po
         buildEndlessSky();
     else
         buildArcadeTheme(stageIndex(manager->getArcadeTheme()));
+    // Only Arcade runs have checkpoints.
+    if (theme != kEndlessTheme)
+        prepareCheckPointBanner();
     schedule(static_cast<eng::SEL_SCHEDULE>(&CMOXBackgroundLayer::RepositionBackground));
     return true;
 }
@@ -478,17 +481,28 @@ void CMOXBackgroundLayer::layRollingPiece()
 
 void CMOXBackgroundLayer::AddCheckPointLevelLabel()
 {
-    eng::Sprite* banner = eng::Sprite::create(kBannerPicture);
-    if (!banner || !CheckPointLabelNode) {
+    if (!bannerSprite || !CheckPointLabelNode) {
         eng::log("background: no checkpoint banner '%s'", kBannerPicture);
         return;
     }
     // Just below the screen's bottom edge, in the label node's space.
     updateChildPositions();
-    const eng::Vec2 at = CheckPointLabelNode->convertToNodeSpace(eng::Vec2(winSize().width * 0.5f, -110));
-    banner->setPosition(at);
-    banner->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.95f), eng::ScaleTo::create(0.2f, 1.15f))));
-    CheckPointLabelNode->addChild(banner, BannerZOrder);
-    checkPointBanner = banner;
+    bannerSprite->setPosition(CheckPointLabelNode->convertToNodeSpace(eng::Vec2(winSize().width * 0.5f, -110)));
+    // Checkpoints lie far apart: the one banner has long left the screen when
+    // the next is reached, so it is moved back below instead of made again.
+    if (bannerSprite->getParent() != CheckPointLabelNode.get()) {
+        CheckPointLabelNode->addChild(bannerSprite.get(), BannerZOrder);
+        bannerSprite->runAction(bannerPulse.get());
+    }
+    checkPointBanner = bannerSprite;
+}
+
+void CMOXBackgroundLayer::prepareCheckPointBanner()
+{
+    eng::Sprite* banner = eng::Sprite::create(kBannerPicture);
+    if (!banner)
+        return;
+    bannerSprite = banner;
+    bannerPulse = eng::RepeatForever::create(
+        eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.95f), eng::ScaleTo::create(0.2f, 1.15f)));
 }

@@ -7,6 +7,7 @@
 // with moveBy whenever it scrolls the level.
 #pragma once
 
+#include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
@@ -93,6 +94,7 @@ private:
     eng::Sprite* addPiece(const char* frame, int z, float ratio, eng::Vec2 offset, bool mirrored);
     void addWallColumn(const char* frame, float ratio, float leftFactor, float rightFactor);
     void layRollingPiece();
+    void prepareCheckPointBanner();
     eng::Sprite* makeBackground(const std::string& picture, bool tall);
     void shiftDown(eng::Node* piece, float by);
     void wrapAround();
@@ -104,7 +106,9 @@ private:
     eng::RefPtr<eng::Node> SpeedLevelLabelNode;
     eng::RefPtr<eng::Node> CheckPointLabelNode;
     eng::Vec2 basePoint{0, 1};
-    eng::RefPtr<eng::Sprite> checkPointBanner;
+    eng::RefPtr<eng::Sprite> checkPointBanner; // the banner while it is shown
+    eng::RefPtr<eng::Sprite> bannerSprite;
+    eng::RefPtr<eng::Action> bannerPulse;
     eng::RefVector<eng::Node> wrapAroundPieces;
     eng::RefVector<eng::Node> recycledPieces;
     eng::RefVector<eng::Node> rollingPieces;

@@ -239,6 +239,23 @@ TEST_F(Backdrop, TheCheckpointBannerRisesFromBelowTheScreenAndGoesAtTheTopWhileD
         layer->update(1.0f / 60);
     EXPECT_FALSE(layer->getCheckPointBanner());
     EXPECT_EQ(banner->getParent(), nullptr);
+
+    // The next checkpoint brings it back below the screen, pulsing, and
+    // reaching one allocates nothing.
+    layer->setIsMotionEnabled(false);
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        layer->AddCheckPointLevelLabel();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    ASSERT_EQ(layer->getCheckPointBanner(), banner);
+    layer->updateChildPositions();
+    at =
+        banner->convertToWorldSpace(eng::Vec2(banner->getContentSize().width / 2, banner->getContentSize().height / 2));
+    EXPECT_NEAR(at.y, -110, 0.5f);
+    EXPECT_GT(banner->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(Backdrop, AStageThatSharesFrameNamesWithAnotherStillShowsItsOwnPieces)
