@@ -293,18 +293,19 @@ void CMOXGameManager::loadScene(ESceneType type, bool clearStack)
     ClearCaches();
 }
 
-void CMOXGameManager::PushScene(ESceneType type)
+bool CMOXGameManager::PushScene(ESceneType type)
 {
     backgroundScene = currentScene;
     eng::Scene* scene = GetSceneWithType(type);
     eng::RefPtr<eng::Scene> keep(scene);
     lastScene = currentScene;
     currentScene = type;
-    if (scene) {
-        eng::Director::getInstance()->pushScene(scene);
-        setLastPushedSceneInstance(scene);
-        lastPushedScene = type;
-    }
+    if (!scene)
+        return false;
+    eng::Director::getInstance()->pushScene(scene);
+    setLastPushedSceneInstance(scene);
+    lastPushedScene = type;
+    return true;
 }
 
 void CMOXGameManager::PopTopScene()
@@ -377,8 +378,16 @@ void CMOXGameManager::GameEndSetup()
         CMOXGameUtils::SetUpResoltionPolicy(1);
         DestroyHUDLayer();
         loadScene(SceneGameOver);
-    } else {
-        PushScene(SceneSlotMachine);
+    } else if (!PushScene(SceneSlotMachine)) {
+        // The slot machine would write the run when it closes; without one
+        // the run is written now and the spins wait in the profile.
+        eng::log("game manager: no slot machine for %d free spins; the run's results are written now",
+                 store().getIntegerForKey(ProfileKeys::GCoins, 0));
+        if (gameLayer)
+            gameLayer->UpdateUserDefaults();
+        CMOXGameUtils::SetUpResoltionPolicy(1);
+        DestroyHUDLayer();
+        loadScene(SceneGameOver);
     }
 }
 

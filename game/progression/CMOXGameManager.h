@@ -67,7 +67,8 @@ public:
     eng::Scene* GetSceneWithType(ESceneType type);
     void loadScene(ESceneType type);
     void loadScene(ESceneType type, bool clearStack);
-    void PushScene(ESceneType type);
+    // False when the screen could not be built (nothing is pushed).
+    bool PushScene(ESceneType type);
     void PopTopScene();
 
     // --- Runs -------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/character/CMOXCharacters.h"
@@ -15,12 +16,14 @@
 #include "game/elements/CMOXTile.h"
 #include "game/level/CMOXBackgroundLayer.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXPhysicsElement.h"
+#include "game/run/CMOXScores.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +65,7 @@ CMOXGameLayer::~CMOXGameLayer()
     if (blockLayer)
         blockLayer->removeFromParentAndCleanup(true);
     blockLayer = nullptr;
+    screenBurner = nullptr;
     character = nullptr;
     destroyList.clear();
     destroySet.clear();
@@ -107,6 +111,9 @@ void CMOXGameLayer::LoadGame()
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
     CMOXGameUtils::SetUpResoltionPolicy(3);
     destroyList.clear();
+    CMOXScores* scores = CMOXScores::getSharedScores();
+    scores->setDistance(0);
+    scores->setCurrentLevelDistance(0);
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     startY = static_cast<int>(visible.height * 0.5f);
     fallenPoints = 0;
@@ -115,6 +122,8 @@ void CMOXGameLayer::LoadGame()
     CreateBackgroundLayer();
     CreateBlockLayer();
     CreateCharacter();
+    CreateScreenBurner();
+    scores->reset();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);
@@ -134,6 +143,13 @@ void CMOXGameLayer::LoadGame()
     marker->runAction(
         eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { PlayMusic(); })));
     MakeSetupforTutorial();
+
+    CMOXVantorBridge::showBannerAds();
+    // The offer network hears of a player's first game of each mode; the
+    // flags are the Java side's to set.
+    const char* firstGameEvent = manager->getGameMode() == GameModeEndless ? "PlayanEndlessGame" : "PlayanArcadeGame";
+    if (!store().getBoolForKey(firstGameEvent, false))
+        CMOXVantorBridge::reportTapjoyEvent(firstGameEvent);
 }
 
 EControlType CMOXGameLayer::controlType() const
@@ -201,6 +217,7 @@ void CMOXGameLayer::CreateBlockLayer()
         int k = checkpointIndex == 1 ? 1 : 0;
         nextCheckpointDistance = blockCheckpointDistance(checkpointIndex - 1, k);
     }
+    CMOXScores::getSharedScores()->setDistance(checkpointBaseDistance);
 }
 
 int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
@@ -269,8 +286,10 @@ void CMOXGameLayer::update(float dt)
 {
     UpdatePhysicsWorld(dt);
     UpdateCharacter();
+    CheckCharacterAndScreenBurnerCollision();
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
+    UpdateTintLayer();
 }
 
 void CMOXGameLayer::UpdatePhysicsWorld(float dt)
@@ -301,6 +320,9 @@ void CMOXGameLayer::UpdateCharacter()
     fallenPoints = static_cast<int>(static_cast<float>(startY) - character->getElementSprite()->getPositionY());
     int m = fallenPoints / runMetre();
     if (m + checkpointBaseDistance > 0) {
+        CMOXScores* scores = CMOXScores::getSharedScores();
+        scores->setCurrentDistance(m);
+        scores->setCurrentLevelDistance(m);
         int total = m + checkpointBaseDistance;
         if (total > 9999 && manager->getGameMode() == GameModeArcade)
             total = 10000;
@@ -334,6 +356,9 @@ void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
         MoveBackgroundLayer(eng::Vec2(0, dt * 1.3f / 0.02f));
         blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
     }
+    // The fire places itself again against the level's new position.
+    if (screenBurner)
+        screenBurner->MoveBy(eng::Vec2(0, 0));
 }
 
 void CMOXGameLayer::TrackCharacter()
@@ -349,15 +374,18 @@ void CMOXGameLayer::TrackCharacter()
 
 void CMOXGameLayer::CharacterReachedEndOfLevel()
 {
-    // The run is over: everything stops. The score record and the choice of
-    // the next screen take over from here once they exist.
     if (ended)
         return;
     ended = true;
-    if (CMOXGameManager::sharedGameManager()->getGameMode() == GameModeArcade && !scrollingEnabled)
-        CMOXGameManager::sharedGameManager()->StageCompleted();
+    endReason = RunEndLevelEnd;
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    if (manager->getGameMode() == GameModeArcade && !scrollingEnabled) {
+        manager->UpdateDistanceValue(10000);
+        manager->StageCompleted();
+    }
     StopAllSchedulersAndLayers();
     eng::log("run: the character left the bottom of the level at %d m", distance);
+    ScheduleGameEnd();
 }
 
 // --- Contacts -------------------------------------------------------------------
@@ -616,7 +644,13 @@ void CMOXGameLayer::StopAllSchedulersAndLayers()
 
 void CMOXGameLayer::StartAllSchedulersAndLayers()
 {
+    // The run goes on (a revival, or back from a screen pushed over it).
     stopped = paused = false;
+    // A revival takes the run back from its end; once the results are on
+    // their way the run stays over. How it last ended is kept, so a revival
+    // that runs out ends the run the same way.
+    if (!gameEndScheduled)
+        ended = false;
     ResumeAllRegisteredElements();
     resumeSchedulerAndActionsRecursive();
 }
@@ -642,6 +676,8 @@ void CMOXGameLayer::ScenePopSetup()
     CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
     CMOXGameManager::sharedGameManager()->GameWillContinue();
     StartAllSchedulersAndLayers();
+    if (screenBurner)
+        screenBurner->RestartScreenBurner();
 }
 
 void CMOXGameLayer::StartEndlessGame()

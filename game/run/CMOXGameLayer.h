@@ -22,6 +22,7 @@ class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
 class CMOXPhysicsElement;
+class CMOXScreenBurner;
 
 class CMOXGameLayer : public eng::Layer,
                       public CMOXBlockLayerDelegate,
@@ -69,6 +70,27 @@ public:
     void CheckForFirstCollisionOfCharacter();
     void TurialContinuePressed();
     void CharacterReachedEndOfLevel();
+
+    // --- The fire and the end of a run ---
+    // How a run ended: by the fire, in a black hole, at the end of the level.
+    enum RunEnd { RunEndNone = 0, RunEndBurned, RunEndBlackHole, RunEndLevelEnd };
+    void CreateScreenBurner();
+    void CheckCharacterAndScreenBurnerCollision();
+    void UpdateTintLayer();
+    void CharacterDidBurn();
+    void EndGameIfNoGadgetsAvailable();
+    void CharacterAnimationCompletedAfterCollisionWithBlackHole();
+    void EndgameSetup();
+    void ScheduleGameEnd();
+    void EndGame();
+    // Writes the run into the profile store.
+    void UpdateUserDefaults();
+    virtual CMOXScreenBurner* getScreenBurner() const;
+    RunEnd getEndReason() const { return endReason; }
+    // Whether EndGame has run: the run's results are in the profile.
+    bool hasFinished() const { return finished; }
+    // Times the fire reached the character (saved or not).
+    int getBurnerCatches() const { return burnerCatches; }
 
     // The control value for a tilt sample's x acceleration and a sensitivity.
     static float ControlInputForTilt(double ax, float sensitivity);
@@ -134,13 +156,13 @@ public:
     // Power-ups, hazards and collections: the run's reactions to them come
     // with the items, power-ups and the end of a run; until those exist
     // nothing in a run reports them.
-    void HamsterBallShattered() override {}
+    void HamsterBallShattered() override;
     void FreezeScreenForDuration(float) override {}
     void ScheduleThunderBoltTimerWithDuration(float) override {}
     void ScheduleToyCarTimerWithDuration(float) override {}
-    void StopAtomicBlastEffect() override {}
-    void StopJetPackEffect() override {}
-    void CharacterDidCollideWithEnemy() override {}
+    void StopAtomicBlastEffect() override;
+    void StopJetPackEffect() override;
+    void CharacterDidCollideWithEnemy() override;
     void CharacterDidCollideWithTrap() override {}
     void CharacterDidTurn() override {}
     void CharacterDidCollectExtremePogoStick() override {}
@@ -149,7 +171,7 @@ public:
     void CharacterDidActivateTunnel() override {}
     void CharacterDidCollectGiantBobbinCoin() override {}
     void CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2) override {}
-    void ScreenBurnerDidChangeSpeedLevel(int) override {}
+    void ScreenBurnerDidChangeSpeedLevel(int level) override;
     void CharacterDidCollectedLasagna() override {}
     void CharacterDidCollectedBobbinCoin() override {}
     void CharacterDidCollectedGCoin() override {}
@@ -160,7 +182,7 @@ public:
     void CharacterDidCollectFoodItem(eng::Node*) override {}
 
     // --- Revival popup, animations, settings ---
-    void RevivalPopupTimedout() override {}
+    void RevivalPopupTimedout() override;
     void SelectedRevivalType(ERevivalTypes) override {}
     void AnimationDidFinish(eng::Node* node) override;
     void SettingsChanged() override;
@@ -187,6 +209,7 @@ private:
     eng::RefPtr<CMOXBackgroundLayer> BackgroundLayer;
     eng::RefPtr<CMOXBlockLayer> blockLayer;
     eng::RefPtr<CMOXCharacter> character;
+    eng::RefPtr<CMOXScreenBurner> screenBurner; // a child of the block layer
     eng::RefVector<CMOXPhysicsElement> destroyList;
     // Elements asked to go and not yet gone, each once (a flat list: it holds a
     // handful at a time, and inserting into it allocates nothing once warm).
@@ -213,6 +236,11 @@ private:
     int distance = 0;
     int checkpointsPassed = 0;
     bool ended = false;
+    bool finished = false;
+    bool gameEndScheduled = false;
+    bool swallowing = false; // a black hole is taking the character
+    RunEnd endReason = RunEndNone;
+    int burnerCatches = 0;
     bool landed = false;
     double lastStepMilliseconds = 0;
 };
