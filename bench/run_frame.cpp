@@ -1,5 +1,5 @@
-// Ten minutes of frames of an Arcade run (everything the run does in a frame except
-// drawing) beside the Box2D step alone, measured in the same loop, with the
+// Ten minutes of frames of Arcade runs (everything the run does in a frame except
+// drawing; a run that ends is followed by a new one) beside the Box2D step alone, measured in the same loop, with the
 // heap allocations of steady-state frames counted by replacing the global
 // operator new. Frames that create a block are counted apart. The game's own
 // work (the frame less the step) is broken down by part from the run's frame
@@ -40,6 +40,20 @@ namespace {
 
 AppDelegate g_app;
 
+// A new Arcade run from the first checkpoint, two seconds in.
+bool startRun()
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->setArcadeTheme(ThemePirate);
+    m->setCheckPointType(1);
+    m->loadGame();
+    auto* director = eng::Director::getInstance();
+    for (int i = 0; i < 120; ++i)
+        director->mainLoop(1.0f / 60);
+    return m->getGameLayer() != nullptr;
+}
+
 bool bootRun()
 {
     const char* env = std::getenv("MUNGO_ASSETS");
@@ -61,15 +75,7 @@ bool bootRun()
         silent->setRecording(false);
     eng::Application::getInstance().setDelegate(&g_app);
     eng::Application::getInstance().didFinishLaunching();
-    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-    m->setGameMode(GameModeArcade);
-    m->setArcadeTheme(ThemePirate);
-    m->setCheckPointType(1);
-    m->loadGame();
-    auto* director = eng::Director::getInstance();
-    for (int i = 0; i < 120; ++i)
-        director->mainLoop(1.0f / 60);
-    return m->getGameLayer() != nullptr;
+    return startRun();
 }
 
 void RunFrame(benchmark::State& state)
@@ -86,6 +92,7 @@ void RunFrame(benchmark::State& state)
     // from the frames between, so the profile's own clock reads stay out of them.
     double frameMs = 0, stepMs = 0, profiledFrameMs = 0, profiledStepMs = 0;
     long frames = 0, profiledFrames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0;
+    long runsEnded = 0, distance = 0;
     CMOXFrameProfile::reset();
     for (auto _ : state) {
         // Steer like a player: a change of direction every two seconds.
@@ -118,14 +125,25 @@ void RunFrame(benchmark::State& state)
             ++steadyFrames;
             steadyAllocations += allocations;
         }
-        if (run->hasEnded())
-            break;
+        if (run->hasEnded()) {
+            // The fire or the level's end stopped the run: the frames go on in a new one.
+            distance += run->getDistance();
+            ++runsEnded;
+            if (!startRun()) {
+                state.SkipWithError("a new run could not start");
+                break;
+            }
+            run = CMOXGameManager::sharedGameManager()->getGameLayer();
+            blocks = run->getBlockLayer();
+        }
     }
+    distance += run->getDistance();
     CMOXFrameProfile::setEnabled(false);
     const double n = static_cast<double>(std::max(frames, 1L));
     const double np = static_cast<double>(std::max(profiledFrames, 1L));
     state.counters["frames"] = static_cast<double>(frames + profiledFrames);
-    state.counters["distance_m"] = run->getDistance();
+    state.counters["distance_m"] = static_cast<double>(distance);
+    state.counters["runs_ended"] = static_cast<double>(runsEnded);
     state.counters["frame_ms"] = frameMs / n;
     state.counters["step_ms"] = stepMs / n;
     state.counters["own_ms"] = (frameMs - stepMs) / n;

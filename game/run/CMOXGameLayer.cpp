@@ -8,8 +8,8 @@
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
-#include "game/app/CMOXVantorBridge.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
@@ -286,7 +286,10 @@ void CMOXGameLayer::update(float dt)
 {
     UpdatePhysicsWorld(dt);
     UpdateCharacter();
-    CheckCharacterAndScreenBurnerCollision();
+    {
+        CMOXFrameProfile::Scope timed(CMOXFrameProfile::Burner);
+        CheckCharacterAndScreenBurnerCollision();
+    }
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
     UpdateTintLayer();
@@ -357,8 +360,10 @@ void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
         blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
     }
     // The fire places itself again against the level's new position.
-    if (screenBurner)
+    if (screenBurner) {
+        CMOXFrameProfile::Scope timed(CMOXFrameProfile::Burner);
         screenBurner->MoveBy(eng::Vec2(0, 0));
+    }
 }
 
 void CMOXGameLayer::TrackCharacter()
