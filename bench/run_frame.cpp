@@ -1,15 +1,18 @@
-// Ten minutes of frames of Arcade runs (everything the run does in a frame except
-// drawing; a run that ends is followed by a new one) beside the Box2D step alone, measured in the same loop, with the
+// Ten minutes of frames of an Arcade run (everything the run does in a frame except
+// drawing) beside the Box2D step alone, measured in the same loop, with the
 // heap allocations of steady-state frames counted by replacing the global
-// operator new. Frames that create a block are counted apart. The game's own
-// work (the frame less the step) is broken down by part from the run's frame
-// profile, switched on every other frame: each part the run does gets a
-// `<part>_ms` counter per frame, `rest_ms` is what no part claims (timers,
-// actions, the character, the camera) and `profile_cost_ms` what the profile's
-// clock reads add to a frame. `frame_ms` and `step_ms` come from the frames
-// without it.
+// operator new. Frames that create a block are counted apart. A run that
+// ends (the fire, the end of its stage) is followed by a new one from the
+// same seed, and each repetition starts anew.
 //
-//   build/release/bench/run_frame [--benchmark_min_time=5]
+// The game's own work (the frame less the step) is broken down by part from
+// the run's frame profile, switched on every other frame: each part the run
+// does gets a `<part>_ms` counter per frame, `rest_ms` is what no part claims
+// (timers, actions, the character, the camera) and `profile_cost_ms` what the
+// profile's clock reads add to a frame. `frame_ms`, `step_ms` and `own_ms`
+// come from the frames without it.
+//
+//   build/release/bench/run_frame [--benchmark_repetitions=2]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
 #include "bench/AllocationCounter.h"
 #include "engine/audio/AudioEngine.h"
@@ -40,21 +43,7 @@ namespace {
 
 AppDelegate g_app;
 
-// A new Arcade run from the first checkpoint, two seconds in.
-bool startRun()
-{
-    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-    m->setGameMode(GameModeArcade);
-    m->setArcadeTheme(ThemePirate);
-    m->setCheckPointType(1);
-    m->loadGame();
-    auto* director = eng::Director::getInstance();
-    for (int i = 0; i < 120; ++i)
-        director->mainLoop(1.0f / 60);
-    return m->getGameLayer() != nullptr;
-}
-
-bool bootRun()
+bool bootEngine()
 {
     const char* env = std::getenv("MUNGO_ASSETS");
     std::string assets = env && *env ? env : MUNGO_BENCH_ASSETS;
@@ -67,34 +56,60 @@ bool bootRun()
     files.setWritablePath(dir + "/");
     eng::UserDefault::getInstance().open(dir + "/UserDefault.xml");
     eng::Clock::setFixed(1767268800);
-    eng::Random48::shared().srand48(7);
     eng::DeviceInfo::current().densityDpi = 320;
     eng::Director::getInstance()->setFrameSize(768, 1024);
     // Sound stays silent, and nobody reads what it would have played.
     if (auto* silent = eng::AudioEngine::getInstance().getSilentBackend())
         silent->setRecording(false);
     eng::Application::getInstance().setDelegate(&g_app);
-    eng::Application::getInstance().didFinishLaunching();
-    return startRun();
+    return eng::Application::getInstance().didFinishLaunching();
+}
+
+// A new Arcade run from the same seed, two seconds in: every repetition, and
+// every run that reaches the end of its stage, starts from the same point.
+CMOXGameLayer* startRun()
+{
+    eng::Random48::shared().srand48(7);
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->setArcadeTheme(ThemePirate);
+    m->setCheckPointType(1);
+    m->loadGame();
+    auto* director = eng::Director::getInstance();
+    for (int i = 0; i < 120; ++i)
+        director->mainLoop(1.0f / 60);
+    return m->getGameLayer();
 }
 
 void RunFrame(benchmark::State& state)
 {
-    static bool booted = bootRun();
-    if (!booted) {
+    static bool booted = bootEngine();
+    CMOXGameLayer* run = booted ? startRun() : nullptr;
+    if (!run) {
         state.SkipWithError("no asset tree (set MUNGO_ASSETS)");
         return;
     }
     auto* director = eng::Director::getInstance();
-    CMOXGameLayer* run = CMOXGameManager::sharedGameManager()->getGameLayer();
     CMOXBlockLayer* blocks = run->getBlockLayer();
     // Every other frame is timed part by part; the frame and step figures come
     // from the frames between, so the profile's own clock reads stay out of them.
     double frameMs = 0, stepMs = 0, profiledFrameMs = 0, profiledStepMs = 0;
-    long frames = 0, profiledFrames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0;
-    long runsEnded = 0, distance = 0;
+    long frames = 0, profiledFrames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0,
+         runs = 1;
     CMOXFrameProfile::reset();
     for (auto _ : state) {
+        if (run->hasEnded()) {
+            // The stage is over: the frames go on in a new run.
+            state.PauseTiming();
+            run = startRun();
+            blocks = run ? run->getBlockLayer() : nullptr;
+            ++runs;
+            state.ResumeTiming();
+            if (!run) {
+                state.SkipWithError("the run could not be started again");
+                break;
+            }
+        }
         // Steer like a player: a change of direction every two seconds.
         const long frame = frames + profiledFrames;
         if ((frame / 120) % 2)
@@ -125,25 +140,12 @@ void RunFrame(benchmark::State& state)
             ++steadyFrames;
             steadyAllocations += allocations;
         }
-        if (run->hasEnded()) {
-            // The fire or the level's end stopped the run: the frames go on in a new one.
-            distance += run->getDistance();
-            ++runsEnded;
-            if (!startRun()) {
-                state.SkipWithError("a new run could not start");
-                break;
-            }
-            run = CMOXGameManager::sharedGameManager()->getGameLayer();
-            blocks = run->getBlockLayer();
-        }
     }
-    distance += run->getDistance();
     CMOXFrameProfile::setEnabled(false);
-    const double n = static_cast<double>(std::max(frames, 1L));
-    const double np = static_cast<double>(std::max(profiledFrames, 1L));
-    state.counters["frames"] = static_cast<double>(frames + profiledFrames);
-    state.counters["distance_m"] = static_cast<double>(distance);
-    state.counters["runs_ended"] = static_cast<double>(runsEnded);
+    if (frames == 0 || profiledFrames == 0)
+        return;
+    const double n = static_cast<double>(frames);
+    const double np = static_cast<double>(profiledFrames);
     state.counters["frame_ms"] = frameMs / n;
     state.counters["step_ms"] = stepMs / n;
     state.counters["own_ms"] = (frameMs - stepMs) / n;
@@ -164,6 +166,7 @@ void RunFrame(benchmark::State& state)
     state.counters["block_frames"] = static_cast<double>(blockFrames);
     state.counters["allocs_per_block_frame"] =
         blockFrames ? static_cast<double>(blockAllocations) / static_cast<double>(blockFrames) : 0;
+    state.counters["runs"] = static_cast<double>(runs);
 }
 BENCHMARK(RunFrame)->Iterations(36000)->Unit(benchmark::kMicrosecond);
 

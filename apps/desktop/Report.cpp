@@ -44,7 +44,8 @@ std::string toJson(const RunReport& r)
       << ", \"score\": " << r.score << ", \"cookies\": " << r.cookies << ", \"lasagnas\": " << r.lasagnas
       << ", \"gcoins\": " << r.gcoins << ", \"burner_catches\": " << r.burnerCatches << ", \"end\": \""
       << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian << ", \"frame_ms_p99\": " << r.frameMsP99
-      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99 << "}";
+      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99
+      << ", \"bot_ms_median\": " << r.botMsMedian << "}";
     return o.str();
 }
 

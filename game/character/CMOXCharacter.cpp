@@ -607,8 +607,15 @@ void CMOXCharacter::predictLanding()
     if (!w || h <= 0)
         return;
     const eng::Vec2 p = ElementSprite->getPosition();
-    const b2Vec2 from(p.x / PTM, (p.y - (0.5f + 0.0625f) * h) / PTM);
+    // The ray looks below the picture's feet. Where the picture reaches lower
+    // than the body, it starts at the body's bottom instead: in the last step
+    // before touchdown the picture's feet may already be inside the platform,
+    // and a ray that starts inside a fixture does not see it.
+    const float bottom = ElementBody->GetFixtureList() ? getAABBForBody(ElementBody).lowerBound.y : p.y / PTM;
+    const b2Vec2 from(p.x / PTM, std::max((p.y - (0.5f + 0.0625f) * h) / PTM, bottom));
     const b2Vec2 to(p.x / PTM, (p.y - h) / PTM);
+    if (!(from.y > to.y))
+        return;
     RaysCastCallbackForCharacter ray;
     w->RayCast(&ray, from, to);
     if (!ray.m_fixture)

@@ -329,10 +329,14 @@ const std::string& CMOXGameManager::getBlockDirectoryPath()
     return path;
 }
 
+const char* CMOXGameManager::GetGameModeFileName(EGameModes mode)
+{
+    return mode == GameModeEndless ? "GameModes/Endless/endless.plist" : "GameModes/Arcade/arcade.plist";
+}
+
 bool CMOXGameManager::FetchGameInfo()
 {
-    gameInfo = GetDictionaryForFilename(gameMode == GameModeEndless ? "GameModes/Endless/endless.plist"
-                                                                    : "GameModes/Arcade/arcade.plist");
+    gameInfo = GetDictionaryForFilename(GetGameModeFileName(gameMode));
     return !gameInfo.empty();
 }
 
@@ -562,9 +566,17 @@ void CMOXGameManager::CheckDailyChallengeMission()
 }
 
 // --- Forwarding ---------------------------------------------------------------
-// The HUD forwards land here once it exists; without a HUD each is a no-op.
+// The HUD forwards land here once it exists; without a HUD each is a no-op,
+// but for the pause of a run whose app leaves the screen.
 
-void CMOXGameManager::PauseGame() {}
+void CMOXGameManager::PauseGame()
+{
+    // Leaving the app must not leave the run going. The HUD's pause screen
+    // takes this over once the HUD exists; until then the run itself pauses
+    // and waits for the player to resume it.
+    if (gameLayer && !hudLayer)
+        gameLayer->PauseGame();
+}
 void CMOXGameManager::PauseGameWithNoPauseScene() {}
 void CMOXGameManager::ResumeGame() {}
 void CMOXGameManager::ResumeGameWithoutContdown() {}

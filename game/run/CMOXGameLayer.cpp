@@ -94,6 +94,7 @@ bool CMOXGameLayer::init()
     if (!eng::Layer::init())
         return false;
     setAccelerometerEnabled(true);
+    setTouchEnabled(true);
     CoinValue = 2;
     addChild(eng::Node::create());
     setTag(1001);
@@ -214,22 +215,19 @@ void CMOXGameLayer::CreateBlockLayer()
     if (manager->getGameMode() == GameModeArcade) {
         arcadeInfo = CMOXGameManager::GetDictionaryForFilename("GameModes/Arcade/arcade.plist");
         checkPoints = eng::valueFor(arcadeInfo, "CheckPoints").asValueVector();
-        int k = checkpointIndex == 1 ? 1 : 0;
-        nextCheckpointDistance = blockCheckpointDistance(checkpointIndex - 1, k);
+        nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
     }
     CMOXScores::getSharedScores()->setDistance(checkpointBaseDistance);
 }
 
-int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
+int CMOXGameLayer::checkpointEndDistance(int checkpoint) const
 {
-    // Past the last checkpoint there is no next one to reach.
-    if (checkpoint < 0 || checkpoint >= static_cast<int>(checkPoints.size()))
+    // A checkpoint ends where the block layer moves on to the next one: at
+    // the last of its block checkpoints. Its other entries only change the
+    // mix of blocks within it. Past the last checkpoint there is none.
+    if (!blockLayer || checkpoint < 1 || checkpoint > blockLayer->getCheckPointCount())
         return INT_MAX;
-    static const std::string kBlockCheckPoints = "BlockCheckPoints";
-    const eng::Value& list = checkPoints[static_cast<std::size_t>(checkpoint)][kBlockCheckPoints];
-    if (index < 0 || index >= static_cast<int>(list.asValueVector().size()))
-        return INT_MAX;
-    return list.at(static_cast<std::size_t>(index)).asInt();
+    return blockLayer->lastBlockCheckPointOf(checkpoint);
 }
 
 void CMOXGameLayer::CreateCharacter()
@@ -334,8 +332,8 @@ void CMOXGameLayer::UpdateCharacter()
         if (manager->getGameMode() == GameModeArcade && total < 10000 && total >= nextCheckpointDistance) {
             if (BackgroundLayer)
                 BackgroundLayer->AddCheckPointLevelLabel();
-            nextCheckpointDistance = blockCheckpointDistance(checkpointIndex, 0);
             ++checkpointIndex;
+            nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
             ++checkpointsPassed;
         }
     } else {
@@ -384,7 +382,13 @@ void CMOXGameLayer::CharacterReachedEndOfLevel()
     ended = true;
     endReason = RunEndLevelEnd;
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
-    if (manager->getGameMode() == GameModeArcade && !scrollingEnabled) {
+    // Only a column that ran out after its last checkpoint is the end of the
+    // stage; one that stopped because its level data failed earns nothing of it.
+    if (blockLayer && blockLayer->getLevelFailed()) {
+        eng::log("run: the level could not be built from '%s'; the run ends at %d m without reward",
+                 blockLayer->getFailedFile().c_str(), distance);
+    } else if (manager->getGameMode() == GameModeArcade && !scrollingEnabled && blockLayer &&
+               blockLayer->getReachedEndOfLevel()) {
         manager->UpdateDistanceValue(10000);
         manager->StageCompleted();
     }
@@ -576,6 +580,15 @@ void CMOXGameLayer::didAccelerate(eng::Acceleration* acceleration)
         controlInput = ControlInputForTilt(acceleration->x, sensitivity());
 }
 
+bool CMOXGameLayer::ccTouchBegan(eng::Touch*, eng::Event*)
+{
+    // The HUD's pause screen does this once the HUD exists.
+    if (!pausedByPlayer || !paused || stopped || CMOXGameManager::sharedGameManager()->getHudLayer())
+        return false;
+    ResumeGame();
+    return true;
+}
+
 void CMOXGameLayer::SettingsChanged()
 {
     CMOXGameUtils::SetUpResoltionPolicy(3);
@@ -589,6 +602,7 @@ void CMOXGameLayer::PauseGame()
     if (paused)
         return;
     InternalPauseGame();
+    pausedByPlayer = !stopped;
     CMOXSoundManager::ShredSoundManager()->PauseBackgroundMusic();
 }
 
@@ -631,7 +645,7 @@ void CMOXGameLayer::InternalResumeGame()
 {
     if (!paused)
         return;
-    paused = pausePending = false;
+    paused = pausePending = pausedByPlayer = false;
     if (!stopped) {
         resumeSchedulerAndActionsRecursive();
         if (character)

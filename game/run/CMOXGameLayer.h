@@ -95,6 +95,9 @@ public:
     // The control value for a tilt sample's x acceleration and a sensitivity.
     static float ControlInputForTilt(double ax, float sensitivity);
     void didAccelerate(eng::Acceleration* acceleration) override;
+    // Without a HUD, a touch resumes a run the player (or leaving the app)
+    // paused.
+    bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
     virtual CMOXBackgroundLayer* getBackgroundLayer() const;
     virtual void setBackgroundLayer(CMOXBackgroundLayer* layer);
@@ -202,7 +205,8 @@ private:
     void CheckForFirstCollisionOfCharacterTick(float dt);
     EControlType controlType() const;
     float sensitivity() const;
-    int blockCheckpointDistance(int checkpoint, int index) const;
+    // Run metres at which a checkpoint (1-based) ends and the next begins.
+    int checkpointEndDistance(int checkpoint) const;
 
     std::unique_ptr<b2World> PhysicsWorld;
     std::unique_ptr<CMOXContactListener> contactListener;
@@ -226,6 +230,9 @@ private:
     eng::ValueVector checkPoints;
     bool paused = false;
     bool pausePending = false;
+    // Paused by PauseGame (the player or the app leaving the screen), not by
+    // a tutorial: a touch may resume it.
+    bool pausedByPlayer = false;
     bool stopped = false;
     bool scrollingEnabled = true;
     bool CanFreeze = false;

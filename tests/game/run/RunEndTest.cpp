@@ -188,6 +188,16 @@ TEST_F(RunEnd, AnArcadeRunFromFourThousandMetresToTheEndOpensTheNextStageWithIts
     fallBy(run, 6000);
     EXPECT_EQ(scores()->getCurrentDistance(), 6000);
     EXPECT_EQ(scores()->getDistance(), 10000);
+    // The column is built down to the end of its last checkpoint, as the
+    // camera would have done on the way.
+    CMOXBlockLayer* blocks = run->getBlockLayer();
+    const float camera = blocks->getPositionY();
+    while (!blocks->getCreatingStopped()) {
+        blocks->setPositionY(blocks->getPositionY() + 1024);
+        blocks->updateBlocks();
+    }
+    ASSERT_TRUE(blocks->getReachedEndOfLevel());
+    blocks->setPositionY(camera);
     run->BlockLayerDidReachEndOfCheckPoint();
     run->TrackCharacter(); // far below the screen's bottom
     ASSERT_TRUE(run->hasEnded());
