@@ -14,6 +14,7 @@
 #include "game/elements/CMOXTile.h"
 #include "game/items/CMOXGadget.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
 #include "game/run/CMOXScores.h"
@@ -62,7 +63,7 @@ CMOXCharacter::CMOXCharacter()
 {
     ElementType = 1;
     elementName = "Character";
-    SensitivityFactor = 1.0f + 0.5f * eng::UserDefault::getInstance().getFloatForKey("KeyOfAccelerometer", 1.0f);
+    SensitivityFactor = 1.0f + 0.5f * ProfileKeys::ReadSensitivity(ProfileKeys::SensitivityInRunDefault);
     // The sneakers make mud and ice easier; a level without a value in the
     // gadget table gives no boost.
     if (CMOXGadget::IsGadgetEnabled(GadgetSneakers1)) {

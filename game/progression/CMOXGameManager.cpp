@@ -61,7 +61,7 @@ bool CMOXGameManager::init()
     fillTables();
     frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
     CheckDailyChallengeMission();
-    setCharacterType(static_cast<ECharacterType>(store().getIntegerForKey(ProfileKeys::KeyOfCharacterSelected, 0)));
+    setCharacterType(static_cast<ECharacterType>(ProfileKeys::ReadCharacterSelected()));
     return true;
 }
 

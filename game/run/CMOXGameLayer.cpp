@@ -26,6 +26,7 @@
 #include "game/run/CMOXScores.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -43,7 +44,7 @@ std::vector<CMOXPhysicsElement*>& registeredElements()
 constexpr int kMusicMarkerTag = 1213;
 constexpr float kNoPosition = 3.4028235e38f;
 
-eng::UserDefault& store()
+[[maybe_unused]] eng::UserDefault& store()
 {
     return eng::UserDefault::getInstance();
 }
@@ -297,6 +298,15 @@ void CMOXGameLayer::UpdatePhysicsWorld(float dt)
 {
     if (!PhysicsWorld)
         return;
+#ifndef NDEBUG
+    // Whatever the profile or the data files hold, nothing that is not a
+    // number may reach the world: it would trip the solver or freeze the run.
+    for (const b2Body* b = PhysicsWorld->GetBodyList(); b; b = b->GetNext()) {
+        const b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+        assert(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y) &&
+               std::isfinite(b->GetAngle()) && std::isfinite(b->GetAngularVelocity()));
+    }
+#endif
     auto stepStart = std::chrono::steady_clock::now();
     PhysicsWorld->Step(dt * 0.05f / 0.02f, 8, 1);
     lastStepMilliseconds =
@@ -543,9 +553,8 @@ std::size_t CMOXGameLayer::getRegisteredElementCount()
 
 float CMOXGameLayer::sensitivity() const
 {
-    // Read on every press: the settings may change it. The key is built once.
-    static const std::string key = ProfileKeys::KeyOfAccelerometer;
-    return store().getFloatForKey(key, ProfileKeys::SensitivityInRunDefault);
+    // Read on every press: the settings may change it.
+    return ProfileKeys::ReadSensitivity(ProfileKeys::SensitivityInRunDefault);
 }
 
 void CMOXGameLayer::ChangeGameLayerControls()
