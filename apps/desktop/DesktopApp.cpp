@@ -102,6 +102,8 @@ bool DesktopApp::setUp()
     // the game font lacks.
     eng::TextRenderer::getInstance().setFallbackFonts(eng::TextRenderer::defaultFallbackFonts(
         (fs::path(files.getAssetRoots().front()) / "Common" / "Fonts").string()));
+    // Chinese characters take the forms of the chosen language's region.
+    eng::TextRenderer::getInstance().setLanguagePreference(m_options.language);
     // Headless runs stay silent; a window plays sound when a device opens.
     if (!m_options.headless)
         eng::AudioEngine::getInstance().openDevice();

@@ -18,6 +18,7 @@
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
@@ -116,6 +117,8 @@ void CMOXGameLayer::LoadGame()
     CMOXScores* scores = CMOXScores::getSharedScores();
     scores->setDistance(0);
     scores->setCurrentLevelDistance(0);
+    if (manager->getGameMode() == GameModeArcade)
+        CMOXMissionManager::sharedManager()->setupThemeDistanceData(manager->getArcadeTheme());
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     startY = static_cast<int>(visible.height * 0.5f);
     fallenPoints = 0;
@@ -351,6 +354,14 @@ void CMOXGameLayer::UpdateCharacter()
         manager->UpdateDistanceValue(0);
     }
     character->ApplyDirectionAndMotion(controlInput);
+    CMOXMissionManager* missions = CMOXMissionManager::sharedManager();
+    missions->updateDistanceData();
+    missions->updateCharacterDistanceData();
+    if (manager->getGameMode() == GameModeArcade) {
+        missions->updateThemeDistanceData();
+        missions->updateWithoutCoinData();
+    }
+    missions->updateWithoutItemData(0);
 }
 
 void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)

@@ -750,6 +750,9 @@ TEST_F(Manifest, EveryPictureAndListNamedInTheGameCodeIsThere)
         for (const SourceName& n : names) {
             if (unopened.count(n.name))
                 continue;
+            // Files the game itself writes into the writable directory.
+            if (n.name == "MissionsDocData.plist")
+                continue;
             const bool picture = n.name.size() > 4 && n.name.compare(n.name.size() - 4, 4, ".png") == 0;
             const bool found = picture ? isFrame(n.name) || isPictureFile(n.name) : resolves(n.name);
             if (!found)

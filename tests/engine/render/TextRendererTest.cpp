@@ -132,6 +132,44 @@ TEST_F(TextRendererTest, LinesBreakAtNewlinesAndWrapToTheWidth)
     EXPECT_GT(tr.measure("每日挑战将在一天后重置", style).height, one.height);
 }
 
+// Where a script without spaces may wrap: never between a Thai consonant and
+// the vowel after it, nor after a vowel written before its consonant, nor
+// before closing punctuation. Each text gets a box one piece too narrow, so
+// the last pair must move to the second line together.
+TEST_F(TextRendererTest, WrappingKeepsSyllablesAndPunctuationTogether)
+{
+    struct Case {
+        const char* text;   // wraps once
+        const char* fits;   // what the box holds
+        const char* second; // what the second line must show
+    } const cases[] = {
+        {"กะกะ", "กะก", "กะ"},
+        {"เกเก", "เกเ", "เก"},
+        {"好。好。", "好。好", "好。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        style.dimensions = {};
+        const Size box = tr.measure(c.fits, style);
+        const Size second = tr.measure(c.second, style);
+        style.dimensions = {box.width + 1, 0};
+        RefPtr<Texture2D> t(tr.render(c.text, style));
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->getPixelsHigh(), int(box.height) * 2);
+        // The ink of the second line alone.
+        const int w = t->getPixelsWide(), top = int(box.height);
+        int lo = w, hi = -1;
+        const auto& px = t->getPixels();
+        for (int y = top; y < t->getPixelsHigh(); ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[(std::size_t(y) * w + x) * 4 + 3] > 64) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        EXPECT_GT(hi - lo + 1, int(0.6f * second.width));
+    }
+}
+
 TEST_F(TextRendererTest, AlignmentPlacesTheInk)
 {
     style.dimensions = {300, 60};

@@ -11,6 +11,7 @@
 #include "game/character/CMOXCharacter.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXPhysicsElement.h"
@@ -654,7 +655,8 @@ TEST_F(RunController, ARunStartedOverTheLastOneKeepsItsElementsRegistered)
 
 TEST_F(RunController, RunsLeaveNoNodesBehind)
 {
-    CMOXScores::getSharedScores(); // lives for the whole process
+    CMOXScores::getSharedScores(); // these live for the whole process
+    CMOXMissionManager::sharedManager();
     const long before = eng::Node::getLiveNodeCount();
     startRun();
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
