@@ -14,6 +14,7 @@
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
+#include "game/items/CMOXDustPoof.h"
 #include "game/level/CMOXBackgroundLayer.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
@@ -127,8 +128,15 @@ void CMOXGameLayer::LoadGame()
     CreateBackgroundLayer();
     CreateBlockLayer();
     CreateCharacter();
+    // A head start bought for this run is spent by it.
+    const int headStart = store().getIntegerForKey(ProfileKeys::HeadStart, 0);
+    if (headStart > 1) {
+        ShowHeadStart(static_cast<float>(headStart));
+        store().setIntegerForKey(ProfileKeys::HeadStart, 0);
+    }
     CreateScreenBurner();
     scores->reset();
+    PrepareDustPoofs();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);
@@ -294,6 +302,10 @@ void CMOXGameLayer::update(float dt)
     }
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
+    if (pogoActive)
+        TrackCharacterDistanceAfterCollectingPogoStick();
+    if (character && character->getActiveBooster() == ItemAnchor)
+        TrackCharacterDistanceAfterCollectingAnchor();
     UpdateTintLayer();
 }
 
@@ -717,6 +729,7 @@ void CMOXGameLayer::ScenePopSetup()
     StartAllSchedulersAndLayers();
     if (screenBurner)
         screenBurner->RestartScreenBurner();
+    RevivalSetup();
 }
 
 void CMOXGameLayer::StartEndlessGame()
