@@ -10,7 +10,7 @@ public:
     enum Part {
         Step,       // the physics world's step alone
         Elements,   // sprites following bodies, contact dispatch, destroying elements
-        Spawning,   // items, obstacles and bombs placed into new blocks
+        Spawning,   // items, obstacles and bombs placed into new blocks, and their upkeep each frame
         Burner,     // the fire's motion and its check against the character
         Background, // the themed backdrop's scroll and recycling
         PartCount

@@ -39,8 +39,8 @@ TEST(FrameProfile, ARunAttributesItsFrameTimeToItsPartsOnlyWhileSwitchedOn)
         const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         CMOXFrameProfile::setEnabled(false);
         double parts = 0;
-        for (CMOXFrameProfile::Part p : {CMOXFrameProfile::Step, CMOXFrameProfile::Elements, CMOXFrameProfile::Burner,
-                                         CMOXFrameProfile::Background}) {
+        for (CMOXFrameProfile::Part p : {CMOXFrameProfile::Step, CMOXFrameProfile::Elements, CMOXFrameProfile::Spawning,
+                                         CMOXFrameProfile::Burner, CMOXFrameProfile::Background}) {
             SCOPED_TRACE(CMOXFrameProfile::nameOf(p));
             EXPECT_GE(CMOXFrameProfile::samples(p), 60); // at least once a frame
             EXPECT_GT(CMOXFrameProfile::milliseconds(p), 0);
