@@ -64,7 +64,12 @@ std::optional<int> positiveCount(const eng::Value& v)
 
 std::string describe(const eng::Value& v)
 {
-    return v.isNull() ? std::string("nothing") : "\"" + v.asString() + "\"";
+    if (v.isNull())
+        return "nothing";
+    std::string quoted = "\"";
+    quoted += v.asString();
+    quoted += '"';
+    return quoted;
 }
 
 const eng::Value& field(const eng::ValueMap& map, const char* key)
