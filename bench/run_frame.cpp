@@ -6,11 +6,12 @@
 // same seed, and each repetition starts anew.
 //
 // The game's own work (the frame less the step) is broken down by part from
-// the run's frame profile, switched on every other frame: each part the run
+// the run's frame profile, switched on every other second: each part the run
 // does gets a `<part>_ms` counter per frame, `rest_ms` is what no part claims
 // (timers, actions, the character, the camera) and `profile_cost_ms` what the
-// profile's clock reads add to a frame. `frame_ms`, `step_ms` and `own_ms`
-// come from the frames without it.
+// profile's clock reads add to a profiled frame (its scopes times two timed
+// clock reads). `frame_ms`, `step_ms` and `own_ms` come from the frames
+// without it.
 //
 //   build/release/bench/run_frame [--benchmark_repetitions=2]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
@@ -91,7 +92,7 @@ void RunFrame(benchmark::State& state)
     }
     auto* director = eng::Director::getInstance();
     CMOXBlockLayer* blocks = run->getBlockLayer();
-    // Every other frame is timed part by part; the frame and step figures come
+    // Every other second is timed part by part; the frame and step figures come
     // from the frames between, so the profile's own clock reads stay out of them.
     double frameMs = 0, stepMs = 0, profiledFrameMs = 0, profiledStepMs = 0;
     long frames = 0, profiledFrames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0,
@@ -116,7 +117,7 @@ void RunFrame(benchmark::State& state)
             run->LeftControlButtonPressed();
         else
             run->RightControlButtonPressed();
-        const bool profiled = frame % 2 == 1;
+        const bool profiled = (frame / 60) % 2 == 1;
         CMOXFrameProfile::setEnabled(profiled);
         long created = blocks ? blocks->getBlocksCreated() : 0;
         long before = bench::allocationCount();
@@ -160,7 +161,19 @@ void RunFrame(benchmark::State& state)
         state.counters[std::string(CMOXFrameProfile::nameOf(part)) + "_ms"] = CMOXFrameProfile::milliseconds(part) / np;
     }
     state.counters["rest_ms"] = (profiledFrameMs - profiledStepMs - claimed) / np;
-    state.counters["profile_cost_ms"] = profiledFrameMs / np - frameMs / n;
+    // Two clock reads per timed scope (the step's own time is read anyway).
+    long scopes = 0;
+    for (int p = CMOXFrameProfile::Elements; p < CMOXFrameProfile::PartCount; ++p)
+        scopes += CMOXFrameProfile::samples(static_cast<CMOXFrameProfile::Part>(p));
+    constexpr int kReads = 1 << 20;
+    const auto r0 = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last = r0;
+    for (int i = 0; i < kReads; ++i) {
+        last = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(last);
+    }
+    const double readMs = std::chrono::duration<double, std::milli>(last - r0).count() / kReads;
+    state.counters["profile_cost_ms"] = 2.0 * static_cast<double>(scopes) / np * readMs;
     state.counters["allocs_per_steady_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
     state.counters["block_frames"] = static_cast<double>(blockFrames);
