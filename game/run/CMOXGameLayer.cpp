@@ -23,6 +23,7 @@
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXPhysicsElement.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXRevivalPopup.h"
 
 #include <algorithm>
 #include <cassert>

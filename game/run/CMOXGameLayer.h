@@ -21,6 +21,7 @@ class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
 class CMOXPhysicsElement;
+class CMOXRevivalPopup;
 class CMOXScreenBurner;
 
 class CMOXGameLayer : public eng::Layer,
@@ -182,6 +183,10 @@ public:
     void CharacterDidCollectFoodItem(eng::Node*) override {}
 
     // --- Revival popup, animations, settings ---
+    // At a death in Endless mode, while the player holds revival gifts, the
+    // popup that offers them (once per run); true when it is up.
+    bool OfferRevival();
+    CMOXRevivalPopup* getRevivalPopup() const { return revivalPopup.get(); }
     void RevivalPopupTimedout() override;
     void SelectedRevivalType(ERevivalTypes) override {}
     void AnimationDidFinish(eng::Node* node) override;
@@ -240,6 +245,8 @@ private:
     bool finished = false;
     bool gameEndScheduled = false;
     bool swallowing = false; // a black hole is taking the character
+    eng::RefPtr<CMOXRevivalPopup> revivalPopup; // while it is open (a child)
+    bool revivalOffered = false;
     RunEnd endReason = RunEndNone;
     int burnerCatches = 0;
     bool landed = false;
