@@ -224,11 +224,14 @@ bool CMOXGameOverScene::init()
     }
     const eng::Vec2 currencyAt(ox + 0.8f * vw, 0.96f * H);
     if (eng::Sprite* box = CMOXButton::spriteForPicture("hud_box_1.png")) {
-        box->setPosition(currencyAt);
+        // Kept within the top edge: the label sits high on the screen.
+        const float scale = std::min(1.0f, 0.08f * H / std::max(1.0f, box->getContentSize().height));
+        box->setScale(scale);
+        box->setPosition({currencyAt.x, currencyAt.y - 6});
         addChild(box, 1);
         if (eng::Sprite* icon = CMOXButton::spriteForPicture(isEndless ? "lasagna.png" : "hud_coin.png")) {
-            icon->setScale(40 / std::max(1.0f, icon->getContentSize().height));
-            icon->setPosition({currencyAt.x - box->getContentSize().width / 2 - 4, currencyAt.y});
+            icon->setScale(44 / std::max(1.0f, icon->getContentSize().height));
+            icon->setPosition({currencyAt.x - box->getContentSize().width * scale / 2 + 30, currencyAt.y - 6});
             addChild(icon, 2);
         }
     }
@@ -269,12 +272,13 @@ bool CMOXGameOverScene::init()
     // 8. The run's result, on its board.
     const eng::Vec2 resultAt(ox + 0.68f * vw, 0.735f * H);
     const eng::Vec2 amountAt(ox + 0.68f * vw, 0.625f * H);
-    float boxWidth = 0.4f * vw;
+    float boxWidth = 0.4f * vw, boxHeight = 0.1f * H;
     for (eng::Vec2 at : {resultAt, amountAt}) {
         if (eng::Sprite* board = CMOXButton::spriteForPicture("tio01.png")) {
             board->setPosition(at);
             addChild(board, 1);
             boxWidth = board->getContentSize().width;
+            boxHeight = board->getContentSize().height;
         }
     }
     m_distanceLabel = addLabel(withNumber(text(160), readInt(ProfileKeys::CurrentDistance)), 31, resultAt);
@@ -285,10 +289,10 @@ bool CMOXGameOverScene::init()
                                                                              readInt(ProfileKeys::CurrentLasagnas)));
 
     // 10. What the run brought.
-    const float amountX = amountAt.x + 30;
+    const float amountX = amountAt.x + 25;
     if (eng::Sprite* icon = CMOXButton::spriteForPicture(isEndless ? "lasagna.png" : "hud_coin.png")) {
         icon->setScale(56 / std::max(1.0f, icon->getContentSize().height));
-        icon->setPosition({amountAt.x - boxWidth / 2 + 10, amountAt.y});
+        icon->setPosition({amountAt.x - boxWidth / 2 + 60, amountAt.y});
         addChild(icon, 3);
     }
     if (isEndless) {
@@ -306,6 +310,10 @@ bool CMOXGameOverScene::init()
         if (m_amountLabel)
             m_amountLabel->setScale(0.8f * f);
     }
+    // Scripts with tall lines keep both lines on their board.
+    for (eng::Label* label : {m_distanceLabel.get(), m_amountLabel.get()})
+        if (label && label->getContentSize().height * label->getScaleY() > 0.8f * boxHeight)
+            label->setScale(0.8f * boxHeight / label->getContentSize().height);
 
     // 11. The top-three table.
     if (eng::Sprite* board = CMOXButton::spriteForPicture("character_select.png")) {
@@ -340,6 +348,8 @@ bool CMOXGameOverScene::init()
     int column = 0;
     for (auto [button, id] : {std::pair{homeButton.get(), 165}, {boostButton.get(), 166}, {retryButton.get(), 167}}) {
         button->setText(text(id), kFont, 36);
+        // Clear of the picture's icon on the left.
+        button->setOffset({0.08f * button->getMenuItem()->getContentSize().width, 0});
         button->setPosition({ox + step * (column + 0.5f), buttonY});
         addChild(button, 5);
         ++column;

@@ -88,6 +88,12 @@ bool CMOXRevivalPopup::init()
         // A kind the player holds none of cannot be chosen.
         button->setEnabled(held > 0);
         badge->setEnabled(held > 0);
+        if (held == 0)
+            for (CMOXButton* b : {button, badge}) {
+                b->setCascadeColorEnabled(true);
+                b->getMenuItem()->setCascadeColorEnabled(true);
+                b->setColor(eng::Color3B(120, 120, 120));
+            }
         contentLayer->addChild(button, 1);
         contentLayer->addChild(badge, 2);
         m_buttons[i] = button;
