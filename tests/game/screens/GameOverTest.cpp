@@ -1,9 +1,12 @@
 // The game-over screen: what it banks and keeps in the profile, the calls it
 // makes to the platform's services, the top-three table with this run's row,
 // the shop hint after the fifth game, and the ways on.
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/io/UserDefault.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
@@ -210,6 +213,21 @@ TEST_F(GameOver, RetryStartsANewRunAndHomeLeadsWhereTheHostSays)
         EXPECT_EQ(m->getGameMode(), mode);
         EXPECT_EQ(m->getCurrentScene(), SceneGameplay);
     }
+}
+
+TEST_F(GameOver, ItsMusicComesBackWhenAScreenOpenedOverItCloses)
+{
+    ASSERT_NE(show(GameModeArcade), nullptr);
+    CMOXSoundManager* sound = CMOXSoundManager::ShredSoundManager();
+    EXPECT_EQ(sound->getCurrentBackGroundMusic(), AudioScoreAndSlotMachine);
+    // The shop's own music replaced it; closing the shop brings it back.
+    sound->PlayBackgroundMusic(AudioTitleAndMenu, true);
+    h->director().pushScene(eng::Scene::create());
+    h->step();
+    h->director().popScene();
+    h->step(2);
+    EXPECT_EQ(sound->getCurrentBackGroundMusic(), AudioScoreAndSlotMachine);
+    EXPECT_TRUE(eng::AudioEngine::getInstance().isBackgroundMusicPlaying());
 }
 
 } // namespace
