@@ -32,24 +32,35 @@ CMOXRevivalPopup* CMOXRevivalPopup::create()
     return eng::createAutoreleased<CMOXRevivalPopup>();
 }
 
-int CMOXRevivalPopup::RevivalsAvailable(ERevivalTypes kind)
+namespace {
+
+// The daily challenge's gifts, kept in the profile by kind.
+const char* giftKey(ERevivalTypes kind)
 {
-    // The daily challenge's gifts, kept in the profile by kind.
-    const char* key = nullptr;
     switch (kind) {
     case RevivalExtraLife:
-        key = ProfileKeys::DailyChallengeRevival;
-        break;
+        return ProfileKeys::DailyChallengeRevival;
     case RevivalAtomicBlast:
-        key = ProfileKeys::DailyChallengeAtomicBlast;
-        break;
+        return ProfileKeys::DailyChallengeAtomicBlast;
     case RevivalSmallBlast:
-        key = ProfileKeys::DailyChallengeSmallBlast;
-        break;
+        return ProfileKeys::DailyChallengeSmallBlast;
     default:
-        return 0;
+        return nullptr;
     }
-    return std::max(0, eng::UserDefault::getInstance().getIntegerForKey(key, 0));
+}
+
+} // namespace
+
+int CMOXRevivalPopup::RevivalsAvailable(ERevivalTypes kind)
+{
+    const char* key = giftKey(kind);
+    return key ? std::max(0, eng::UserDefault::getInstance().getIntegerForKey(key, 0)) : 0;
+}
+
+void CMOXRevivalPopup::RevivalConsumed(ERevivalTypes kind)
+{
+    if (const char* key = giftKey(kind))
+        eng::UserDefault::getInstance().setIntegerForKey(key, std::max(0, RevivalsAvailable(kind) - 1));
 }
 
 bool CMOXRevivalPopup::init()

@@ -24,6 +24,8 @@ public:
 
     // How many gifts of a kind the player holds for this run.
     static int RevivalsAvailable(ERevivalTypes kind);
+    // One gift of the kind chosen is used up (never below none).
+    static void RevivalConsumed(ERevivalTypes kind);
 
     virtual CMOXRevivalPopupDelegate* getDelegate() const { return Delegate; }
     virtual void setDelegate(CMOXRevivalPopupDelegate* delegate) { Delegate = delegate; }

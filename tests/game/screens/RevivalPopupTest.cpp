@@ -179,6 +179,30 @@ TEST_F(RevivalInARun, AnEndlessDeathWithGiftsWaitsForTheChoiceAndEndsWhenItTimes
     EXPECT_NE(h->findFirst<CMOXGameOverScene>(), nullptr);
 }
 
+TEST_F(RevivalInARun, AChosenGiftIsUsedUpAndTheRunGoesOnWithNoSecondOffer)
+{
+    holdGifts(0, 2, 0);
+    CMOXGameLayer* run = startRun(GameModeEndless);
+    ASSERT_NE(run, nullptr);
+    eng::RefPtr<CMOXGameLayer> keep(run);
+    run->EndgameSetup();
+    CMOXRevivalPopup* popup = run->getRevivalPopup();
+    ASSERT_NE(popup, nullptr);
+    h->stepSeconds(1);
+    h->tap(eng::test::Harness::worldCenter(popup->getRowButton(1)->getMenuItem()));
+    EXPECT_EQ(run->getRevivalPopup(), nullptr);
+    EXPECT_EQ(eng::UserDefault::getInstance().getIntegerForKey(keys::DailyChallengeRevival, 0), 1);
+    EXPECT_FALSE(run->isStopped());
+    h->stepSeconds(3);
+    EXPECT_FALSE(run->hasFinished());
+    // One gift a run: the next death ends it although one is left.
+    run->EndgameSetup();
+    EXPECT_EQ(run->getRevivalPopup(), nullptr);
+    h->stepSeconds(2.1f);
+    EXPECT_TRUE(run->hasFinished());
+    h->stepSeconds(1);
+}
+
 TEST_F(RevivalInARun, NoOfferWithoutGiftsOrInArcadeMode)
 {
     for (auto [mode, lives] : {std::pair{GameModeEndless, 0}, {GameModeArcade, 3}}) {
