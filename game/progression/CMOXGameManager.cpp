@@ -18,6 +18,7 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameOverScene.h"
 
 #include <cfloat>
 
@@ -228,7 +229,7 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         break;
     case SceneGameOver:
         UnloadGamePlaySpritesheet();
-        break;
+        return CMOXGameOverScene::GetScene();
     default:
         break;
     }

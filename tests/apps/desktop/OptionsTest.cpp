@@ -38,6 +38,8 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
+                                                           {"--screen", "nosuch"},
+                                                           {"--screen"},
                                                            {"--renderer", "gpu"},
                                                            {"--lint-levels"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];

@@ -218,9 +218,12 @@ TEST_F(SlotMachine, DoubleLasagnasTurnsFourIntoEightAndTheCountUpFinishes)
     h->stepSeconds(0.5f);
     EXPECT_EQ(m->getCurrentIncrementValue(), 8);
     EXPECT_EQ(m->getSpinLabel()->getString().rfind("+8", 0), 0u);
-    // Closing writes the doubled lasagnas with the run's results.
+    // Closing writes the doubled lasagnas with the run's results, and the
+    // game-over screen banks them.
+    const int banked = store().getIntegerForKey(keys::Lasagnas, 0);
     h->stepSeconds(2.5f);
-    EXPECT_EQ(store().getIntegerForKey(keys::CurrentLasagnas, 0), 8);
+    ASSERT_EQ(CMOXGameManager::sharedGameManager()->getCurrentScene(), SceneGameOver);
+    EXPECT_EQ(store().getIntegerForKey(keys::Lasagnas, 0), banked + 8);
     EXPECT_EQ(store().getIntegerForKey(keys::GCoins, -1), 0);
 }
 
@@ -237,9 +240,13 @@ TEST_F(SlotMachine, TheGameOverFollowsTwoAndAHalfSecondsAfterTheLastSpin)
     forceStop(m, 1, 2, 3);
     ASSERT_TRUE(h->stepUntil([&] { return reelsStopped(m); }, 20));
     EXPECT_FALSE(m->getLastSpinWon());
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
     h->stepSeconds(2.4f);
+    EXPECT_EQ(manager->getCurrentScene(), SceneSlotMachine);
     EXPECT_EQ(store().getIntegerForKey(keys::KeyOfCurrentScore, 0), 0);
     h->stepSeconds(0.2f);
+    EXPECT_EQ(manager->getCurrentScene(), SceneGameOver);
+    EXPECT_EQ(h->findFirst<CMOXSlotMachine>(), nullptr);
     EXPECT_EQ(store().getIntegerForKey(keys::KeyOfCurrentScore, 0), 1000);
     EXPECT_EQ(store().getIntegerForKey(keys::GCoins, -1), 0);
 }

@@ -77,10 +77,10 @@ BOOSTER_SPAWNING = [
 # the very first obstacle (100 to 150 m).
 OBSTACLE_SPAWNING = [
     (0, {"Enemy": 0, "Trap": 2, "Box": 8}),
-    (600, {"Enemy": 2, "Trap": 4, "Box": 6}),
-    (1500, {"Enemy": 3, "Trap": 4, "Box": 4}),
-    (3000, {"Enemy": 4, "Trap": 4, "Box": 3}),
-    (5000, {"Enemy": 5, "Trap": 5, "Box": 3}),
+    (600, {"Enemy": 1, "Trap": 4, "Box": 7}),
+    (1500, {"Enemy": 1, "Trap": 4, "Box": 6}),
+    (3000, {"Enemy": 2, "Trap": 4, "Box": 5}),
+    (5000, {"Enemy": 2, "Trap": 5, "Box": 5}),
 ]
 
 # ---------------------------------------------------------------------------
