@@ -489,6 +489,9 @@ void CMOXSlotMachine::SlotMachineStarterCallback()
     stopActionByTag(kLeverActionTag + 1);
     eng::Action* spinSound =
         eng::Sequence::create(eng::DelayTime::create(1), eng::CallFunc::create([this] {
+                                  // One spin sound at a time, so that the one playing can be stopped.
+                                  if (spinSoundId)
+                                      eng::AudioEngine::getInstance().stopEffect(spinSoundId);
                                   spinSoundId =
                                       CMOXSoundManager::ShredSoundManager()->PlaySoundEffect(AudioSlotMachineSpin);
                               }),
