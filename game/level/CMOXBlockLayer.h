@@ -13,6 +13,7 @@
 #include "engine/core/Layer.h"
 #include "game/app/CMOXTypes.h"
 #include "game/level/CMOXBlock.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/run/CMOXPhysicsElement.h"
 
 #include <map>
@@ -22,7 +23,7 @@
 
 class CMOXBlockLayerDelegate;
 
-class CMOXBlockLayer : public eng::Layer {
+class CMOXBlockLayer : public eng::Layer, public CMOXDailyChallengeHandlerDelegate {
 public:
     // z-orders of the layer's children.
     static constexpr int BlockZOrder = 10;
@@ -43,7 +44,7 @@ public:
     virtual eng::RefVector<CMOXPhysicsElement>& getFallingCoins() { return FallingCoins; }
     virtual eng::RefVector<CMOXPhysicsElement>& getBombs() { return Bombs; }
     // Metres from the start height down to the top of the next block to place.
-    virtual float getDistanceCovered() const { return DistanceCovered; }
+    float getDistanceCovered() const override { return DistanceCovered; }
     virtual float getDistanceCoveredForCheckPoint() const { return DistanceCoveredForCheckPoint; }
     virtual float getDistanceCoveredForLastCheckPoint() const { return DistanceCoveredForLastCheckPoint; }
     virtual CMOXBlockLayerDelegate* getDelegate() const { return Delegate; }
@@ -51,9 +52,13 @@ public:
 
     // Hosting of items, obstacles and meals, and the forwarding for the item
     // spawner and the daily challenge.
-    virtual void AddFoodItem(CMOXPhysicsElement* item);
-    virtual void DailyChallengeCompletedWonCoin(int coins);
-    virtual void DailyChallengeCompleterWonMystryBox(EMystryGiftType gift);
+    void AddFoodItem(CMOXFoodItem* item) override;
+    void DailyChallengeCompletedWonCoin(int coins) override;
+    void DailyChallengeCompleterWonMystryBox(EMystryGiftType gift) override;
+    // The character caught a meal.
+    void CollectedFoodItem(CMOXPhysicsElement* item);
+    // The daily challenge of an Endless run; none in Arcade mode.
+    CMOXDailyChallengeHandler* getDailyChallengeHandler() const { return dailyChallengeHandler.get(); }
     // Collectables for a block: the checkpoint's lasagnas spread in
     // proportion to the block's share of the checkpoint.
     virtual int GetNumbrOfCoinsTobeSpawn(CMOXBlock* block);
@@ -169,6 +174,7 @@ protected:
     eng::RefVector<CMOXPhysicsElement> FallingCoins;
     eng::RefVector<CMOXPhysicsElement> Bombs;
     eng::RefVector<CMOXPhysicsElement> FoodItems;
+    eng::RefPtr<CMOXDailyChallengeHandler> dailyChallengeHandler;
     float DistanceCovered = 0;
     float DistanceCoveredForCheckPoint = 0;
     float DistanceCoveredForLastCheckPoint = 0;

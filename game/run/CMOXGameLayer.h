@@ -179,7 +179,7 @@ public:
     void CharacterDidCollectedDuckyItem() override {}
     void CharacterDidCollectedJetPack() override {}
     void CharacterDidCollectedItem() override {}
-    void CharacterDidCollectFoodItem(eng::Node*) override {}
+    void CharacterDidCollectFoodItem(eng::Node* food) override;
 
     // --- Revival popup, animations, settings ---
     void RevivalPopupTimedout() override;
