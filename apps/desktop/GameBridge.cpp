@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
@@ -196,6 +197,11 @@ RunReport GameBridge::report() const
         const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
         for (std::size_t i = std::min(m_missionsBefore, done.size()); i < done.size(); ++i)
             rep.missionsCompleted.push_back({done[i].kind, done[i].limit});
+        if (CMOXBlockLayer* b = r->getBlockLayer())
+            if (CMOXDailyChallengeHandler* daily = b->getDailyChallengeHandler()) {
+                rep.dailyMealsCaught = daily->getMealsCaughtInRun();
+                rep.dailyMealsMissed = daily->getMealsMissedInRun();
+            }
     } else {
         rep.end = "no-run";
     }

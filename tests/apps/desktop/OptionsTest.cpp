@@ -10,8 +10,9 @@ using namespace desktop;
 
 TEST(Options, ParsesTheRunOptions)
 {
-    auto r = parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date",
-                           "2026-12-24", "--fps", "30", "--lint-levels", "a.tmx", "dir", "--json"});
+    auto r =
+        parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date", "2026-12-24",
+                      "--fps", "30", "--days-per-run", "1", "--lint-levels", "a.tmx", "dir", "--json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.start);
@@ -20,6 +21,7 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_EQ(r.options.seed, 7);
     EXPECT_EQ(r.options.width, 480);
     EXPECT_EQ(*r.options.date, "2026-12-24");
+    EXPECT_EQ(r.options.daysPerRun, 1);
     EXPECT_EQ(r.options.lintPaths, (std::vector<std::string>{"a.tmx", "dir"}));
     EXPECT_TRUE(r.options.json);
 }
@@ -35,6 +37,8 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
+                                                           {"--days-per-run", "-1"},
+                                                           {"--days-per-run", "367"},
                                                            {"--lint-levels"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
