@@ -109,7 +109,7 @@ void CMOXDailyChallengePopup::AddCoinImage()
     prizeLabel = addText(std::string(CMOXTextProvider::getLocalizedString(kYouHaveWon)) +
                              CMOXTextProvider::getLocalizedString(kCookiePrizeTexts[day - 1]),
                          30, {bg.width / 2, bg.height * 0.34f});
-    addText(CMOXTextProvider::getLocalizedString(kTitle), 40, {bg.width / 2, bg.height * 0.85f});
+    addText(CMOXTextProvider::getLocalizedString(kTitle), 36, {bg.width / 2, bg.height * 0.8f});
     addOkButton({bg.width / 2, 0.14f * bg.height});
 }
 
@@ -127,7 +127,7 @@ void CMOXDailyChallengePopup::AddBoxImage()
             background->addChild(boxButton.get(), 1);
         }
     }
-    addText(CMOXTextProvider::getLocalizedString(kTitle), 40, {bg.width / 2, bg.height * 0.85f});
+    addText(CMOXTextProvider::getLocalizedString(kTitle), 36, {bg.width / 2, bg.height * 0.8f});
     prizeLabel = addText(CMOXTextProvider::getLocalizedString(kBoxHint), 28, {bg.width / 2, bg.height * 0.2f});
     // Without a box to tap the gift shows at once.
     if (!boxButton)
