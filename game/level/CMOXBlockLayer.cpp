@@ -3,12 +3,15 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/elements/CMOXObstacle.h"
 #include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXSlowDownBomb.h"
 #include "game/elements/CMOXTile.h"
-#include "game/items/CMOXFoodItem.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/level/CMOXBlockLayerDelegate.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXRunTally.h"
 
 #include <algorithm>
 #include <charconv>
@@ -78,8 +81,12 @@ const eng::ValueVector& checkPointsOf(const eng::ValueMap& gameInfo)
 
 const eng::ValueVector& blockCheckPointsOf(const eng::ValueMap& checkpoint)
 {
-    const eng::Value& v = field(checkpoint, "BlockCheckPoints");
-    return v.asValueVector();
+    // Read every frame the run checks its checkpoints: the key is made once
+    // (it is too long to be made without the heap).
+    static const std::string key = "BlockCheckPoints";
+    auto it = checkpoint.find(key);
+    static const eng::Value none;
+    return (it == checkpoint.end() ? none : it->second).asValueVector();
 }
 
 } // namespace
@@ -103,6 +110,23 @@ CMOXBlockLayer* CMOXBlockLayer::create(CMOXBlockLayerDelegate* delegate, b2World
 
 CMOXBlockLayer::~CMOXBlockLayer()
 {
+    // What the layer hosts takes its bodies out of the world with it, like
+    // the blocks below: an element must not outlive its body's user data.
+    auto drop = [](eng::RefVector<CMOXPhysicsElement>& list) {
+        for (auto& e : list)
+            e->destroyElement();
+        list.clear();
+    };
+    drop(Bombs);
+    drop(FallingCoins);
+    drop(FoodItems);
+    if (itemSpawner) {
+        itemSpawner->setDelegate(nullptr);
+        drop(itemSpawner->getRegularItems());
+        drop(itemSpawner->getBoosters());
+        drop(itemSpawner->getEnemiesAndObstacles());
+        drop(itemSpawner->getFireBalls());
+    }
     for (auto& block : Blocks)
         block->destroy();
     if (dailyChallengeHandler && dailyChallengeHandler->getDelegate() == this)
@@ -152,7 +176,13 @@ bool CMOXBlockLayer::initWithDelegate(CMOXBlockLayerDelegate* delegate)
     InitializeCurrentCheckPoint();
     nextBombDistance = float(getRandomNumber(300, 500));
 
-    // The item spawner becomes a child here once it exists.
+    // A new run's level: what the last one met is forgotten.
+    CMOXRunTally::shared().reset();
+    itemSpawner = CMOXItemSpawningHandler::create();
+    if (!itemSpawner)
+        return false;
+    itemSpawner->setDelegate(this);
+    addChild(itemSpawner.get());
 
     createBlocks();
     scheduleUpdate();
@@ -363,7 +393,7 @@ void CMOXBlockLayer::createBlocks()
 
         if (dailyChallengeHandler)
             dailyChallengeHandler->SpawnFoodItemsForBlock(block);
-        // The items for the new block are placed here once the item spawner exists.
+        itemSpawner->SpawnItemForBlock(block);
 
         placeBombsForBlock(block);
     }
@@ -413,9 +443,13 @@ void CMOXBlockLayer::SpawnBombForBlock(CMOXBlock* block)
     CMOXTile* tile = tiles.size() > 1 ? tiles[1] : tiles[0];
     if (!tile->getElementBody())
         return;
-    // The slow-down bomb itself comes with the hazards: it is made here at
-    // the tile body's position x PTM + (38, 117), added to Bombs and its
-    // sprite to this layer at BombZOrder.
+    const b2Vec2 at = tile->getElementBody()->GetPosition();
+    CMOXSlowDownBomb* bomb = CMOXSlowDownBomb::create(eng::Vec2(at.x * PTM + 38, at.y * PTM + 77 + 40));
+    if (!bomb)
+        return;
+    Bombs.pushBack(bomb);
+    if (eng::Sprite* sprite = bomb->getElementSprite())
+        addChild(sprite, BombZOrder);
 }
 
 // --- Every frame -------------------------------------------------------------------
@@ -536,16 +570,70 @@ void CMOXBlockLayer::MoveAllBlocksOffTheScreen()
     if (platformsOffScreen)
         return;
     platformsOffScreen = true;
+    itemSpawner->setCanMoveBlocksOffTheScreen(true);
     for (auto& block : Blocks)
         block->MoveAllPlatformsOffTheScreen(true);
-    // The spawner's enemies and obstacles and the bombs follow once they exist.
+    for (CMOXPhysicsElement* e : itemSpawner->getEnemiesAndObstacles())
+        if (e->IsObstacle())
+            static_cast<CMOXObstacle*>(e)->MoveObstacleOffScreen(true);
+    for (CMOXPhysicsElement* bomb : Bombs)
+        static_cast<CMOXSlowDownBomb*>(bomb)->EnableBomb();
 }
 
 void CMOXBlockLayer::MoveAllBlocksOffInsideScreen()
 {
     platformsOffScreen = false;
+    itemSpawner->setCanMoveBlocksOffTheScreen(false);
     for (auto& block : Blocks)
         block->MoveAllPlatformsIndideScreen(true);
+    // The bombs rolled away for good.
+    for (CMOXPhysicsElement* e : itemSpawner->getEnemiesAndObstacles())
+        if (e->IsObstacle())
+            static_cast<CMOXObstacle*>(e)->MoveObstacleInsideScreen(true);
+}
+
+void CMOXBlockLayer::MoveAllBombsOffScreen()
+{
+    for (CMOXPhysicsElement* e : Bombs) {
+        auto* bomb = static_cast<CMOXSlowDownBomb*>(e);
+        bomb->DisableBomb();
+        bomb->FadeOutBomb();
+    }
+}
+
+void CMOXBlockLayer::ShowFallingCoins(eng::Node*)
+{
+    const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
+    const bool arcade = gameMode == GameModeArcade;
+    for (int i = 0; i < 18; ++i) {
+        const eng::Vec2 world((float(i % 9) + 1) * screen.width / 10,
+                              screen.height + float(getRandomNumber(200 * i, 200 * i + 600)));
+        const eng::Vec2 p = convertToNodeSpace(world);
+        CMOXCollectableItem* item = nullptr;
+        if (arcade) {
+            CMOXCoin* coin = CMOXCoin::create(p);
+            if (coin)
+                coin->setIsFallingCoin(true);
+            item = coin;
+        } else {
+            CMOXLasagna* lasagna = CMOXLasagna::create(p);
+            if (lasagna)
+                lasagna->setIsFallingLasagna(true);
+            item = lasagna;
+        }
+        if (!item)
+            continue;
+        if (b2Body* body = item->getElementBody()) {
+            body->SetType(b2_dynamicBody);
+            body->SetGravityScale(body->GetGravityScale() / 4);
+            assignCategoryAndMaskToBody(body, CollisionCategory::Collectable, CollisionCategory::Character);
+        }
+        if (arcade)
+            static_cast<CMOXCoin*>(item)->ShowFallingAnimation();
+        if (eng::Sprite* sprite = item->getElementSprite())
+            addChild(sprite, ItemZOrder);
+        FallingCoins.pushBack(item);
+    }
 }
 
 void CMOXBlockLayer::RemoveElement(CMOXPhysicsElement* element)
@@ -557,6 +645,8 @@ void CMOXBlockLayer::RemoveElement(CMOXPhysicsElement* element)
         for (auto& block : Blocks)
             block->getPlatforms().eraseObject(static_cast<CMOXPlatform*>(element));
     FallingCoins.eraseObject(element);
+    if (itemSpawner)
+        itemSpawner->ElementDestroyed(element);
     FoodItems.eraseObject(element);
     Bombs.eraseObject(element);
 }

@@ -12,6 +12,7 @@
 #include "engine/base/Value.h"
 #include "engine/core/Layer.h"
 #include "game/app/CMOXTypes.h"
+#include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlock.h"
 #include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/run/CMOXPhysicsElement.h"
@@ -23,7 +24,9 @@
 
 class CMOXBlockLayerDelegate;
 
-class CMOXBlockLayer : public eng::Layer, public CMOXDailyChallengeHandlerDelegate {
+class CMOXBlockLayer : public eng::Layer,
+                       public CMOXItemSpawningHandlerDelegate,
+                       public CMOXDailyChallengeHandlerDelegate {
 public:
     // z-orders of the layer's children.
     static constexpr int BlockZOrder = 10;
@@ -61,14 +64,14 @@ public:
     CMOXDailyChallengeHandler* getDailyChallengeHandler() const { return dailyChallengeHandler.get(); }
     // Collectables for a block: the checkpoint's lasagnas spread in
     // proportion to the block's share of the checkpoint.
-    virtual int GetNumbrOfCoinsTobeSpawn(CMOXBlock* block);
+    int GetNumbrOfCoinsTobeSpawn(CMOXBlock* block) override;
     int GetLasangasToBeSpawnedInTheCurrentBlock(CMOXBlock* block) { return GetNumbrOfCoinsTobeSpawn(block); }
     int GetCoinsToBeSpawnedInTheCurrentBlock(CMOXBlock* block) { return GetNumbrOfCoinsTobeSpawn(block); }
-    virtual int GetItemAquiredByCharacter();
-    virtual void AddItem(CMOXPhysicsElement* item);
-    virtual void AddObstacle(CMOXPhysicsElement* obstacle);
+    int GetItemAquiredByCharacter() override;
+    void AddItem(CMOXPhysicsElement* item) override;
+    void AddObstacle(CMOXPhysicsElement* obstacle) override;
     // Metres from the start of the mode.
-    virtual float GetDistanceCoveredInGame() const { return float(previousCheckpointEnd) + DistanceCovered; }
+    float GetDistanceCoveredInGame() const override { return float(previousCheckpointEnd) + DistanceCovered; }
 
     // Scrolls the column; pins it once the last block has come up.
     virtual void moveBy(eng::Vec2 delta);
@@ -81,6 +84,11 @@ public:
 
     void MoveAllBlocksOffTheScreen();
     void MoveAllBlocksOffInsideScreen();
+    // Anchor and superman: every bomb fades away.
+    void MoveAllBombsOffScreen();
+    // The dollar pack's shower of 18 cookies (Arcade) or lasagnas (Endless).
+    void ShowFallingCoins(eng::Node* sender);
+    CMOXItemSpawningHandler* getItemSpawner() const { return itemSpawner.get(); }
     void RemoveElement(CMOXPhysicsElement* element);
     void SetSpeedLevel(int level);
     int getSpeedLevel() const { return speedLevel; }
@@ -170,6 +178,7 @@ protected:
     bool levelFailed = false;
     std::string failedFile;
     std::string lastUnreadableFile;
+    eng::RefPtr<CMOXItemSpawningHandler> itemSpawner; // also a child
     eng::RefVector<CMOXBlock> Blocks;
     eng::RefVector<CMOXPhysicsElement> FallingCoins;
     eng::RefVector<CMOXPhysicsElement> Bombs;

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
-#include "game/items/CMOXFoodItem.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/level/CMOXBlock.h"
 #include "game/progression/CMOXDailyChallengePanel.h"
 #include "game/progression/CMOXGameManager.h"

@@ -1,6 +1,6 @@
 // The run's part in the daily challenge: a caught meal goes to the block
 // layer, which tells the challenge.
-#include "game/items/CMOXFoodItem.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/run/CMOXGameLayer.h"
 

@@ -12,7 +12,8 @@ TEST(Options, ParsesTheRunOptions)
 {
     auto r =
         parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date", "2026-12-24",
-                      "--fps", "30", "--days-per-run", "1", "--lint-levels", "a.tmx", "dir", "--json"});
+                      "--fps", "30", "--renderer", "software", "--days-per-run", "1", "--lint-levels", "a.tmx", "dir",
+                      "--json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.start);
@@ -24,6 +25,8 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_EQ(r.options.daysPerRun, 1);
     EXPECT_EQ(r.options.lintPaths, (std::vector<std::string>{"a.tmx", "dir"}));
     EXPECT_TRUE(r.options.json);
+    EXPECT_EQ(r.options.renderer, Options::Renderer::Software);
+    EXPECT_EQ(parseOptions({}).options.renderer, Options::Renderer::Automatic);
 }
 
 TEST(Options, RefusesUnknownOptionsAndBadValues)
@@ -37,6 +40,7 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
+                                                           {"--renderer", "gpu"},
                                                            {"--days-per-run", "-1"},
                                                            {"--days-per-run", "367"},
                                                            {"--lint-levels"}}) {

@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
 #include "game/character/CMOXCharacter.h"
-#include "game/items/CMOXFoodItem.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXDailyChallengePanel.h"
