@@ -10,10 +10,9 @@ using namespace desktop;
 
 TEST(Options, ParsesTheRunOptions)
 {
-    auto r =
-        parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date", "2026-12-24",
-                      "--fps", "30", "--renderer", "software", "--days-per-run", "1", "--lint-levels", "a.tmx", "dir",
-                      "--json"});
+    auto r = parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date",
+                           "2026-12-24", "--fps", "30", "--renderer", "software", "--days-per-run", "1",
+                           "--lint-levels", "a.tmx", "dir", "--json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.start);
