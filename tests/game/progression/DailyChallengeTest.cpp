@@ -172,6 +172,32 @@ TEST_F(Daily, AClockBeforeTheFirstDateOrADamagedDateCountsAsTheFirstDay)
     }
 }
 
+TEST_F(Daily, TheDayChangesAtMidnightInSummerTimeToo)
+{
+    // Central European time, summer time from the last Sunday of March.
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    writeSpawning(spawning());
+    store().setStringForKey(keys::DailyChallengeFirstDate, "20022026"); // 20 March, winter time
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 30; // ten days on, the day after the clocks went forward
+    t.tm_min = 30;
+    t.tm_isdst = -1;
+    eng::Clock::setFixed(std::mktime(&t));
+    CMOXDailyChallengeHandler* h = launch();
+    EXPECT_EQ(h->getCurrentDailyChallengeDay(), 11);
+    EXPECT_EQ(h->getTodaysDailyChallenge(), 4);
+    if (before)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 TEST_F(Daily, TheStreakGrowsOnConsecutiveDaysAndStartsAgainAfterAGap)
 {
     writeSpawning(spawning());
