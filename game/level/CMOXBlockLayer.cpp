@@ -391,8 +391,8 @@ void CMOXBlockLayer::createBlocks()
         DistanceCovered = (float(startHeight) - nextBlockTop.y) / float(metre);
         DistanceCoveredForCheckPoint = DistanceCovered - DistanceCoveredForLastCheckPoint;
 
-        if (dailyChallengeHandler)
-            dailyChallengeHandler->SpawnFoodItemsForBlock(block);
+        if (CMOXDailyChallengeHandler* daily = getDailyChallengeHandler())
+            daily->SpawnFoodItemsForBlock(block);
         itemSpawner->SpawnItemForBlock(block);
 
         placeBombsForBlock(block);
@@ -521,7 +521,7 @@ void CMOXBlockLayer::TrackCharacterAndFoodItem()
     // The first meal that went by more than 100 points above the character
     // is missed (one a frame); meals that scrolled away above the screen are
     // dropped.
-    if (Delegate && dailyChallengeHandler) {
+    if (CMOXDailyChallengeHandler* daily = Delegate ? getDailyChallengeHandler() : nullptr) {
         const eng::Vec2 character = Delegate->BlockLayerGetCharacterPosition();
         for (CMOXPhysicsElement* e : FoodItems) {
             auto* meal = static_cast<CMOXFoodItem*>(e);
@@ -529,7 +529,7 @@ void CMOXBlockLayer::TrackCharacterAndFoodItem()
                 !(meal->getElementBody()->GetPosition().y * PTM - character.y > 100))
                 continue;
             meal->setIsMissedByCharacter(true);
-            dailyChallengeHandler->ItemNotCollected(meal->getFooItemType());
+            daily->ItemNotCollected(meal->getFooItemType());
             break;
         }
     }
@@ -680,8 +680,9 @@ void CMOXBlockLayer::AddObstacle(CMOXPhysicsElement* obstacle)
 
 void CMOXBlockLayer::CollectedFoodItem(CMOXPhysicsElement* item)
 {
-    if (item && item->IsFoodItem() && dailyChallengeHandler)
-        dailyChallengeHandler->ItemCollected(static_cast<CMOXFoodItem*>(item)->getFooItemType());
+    CMOXDailyChallengeHandler* daily = getDailyChallengeHandler();
+    if (item && item->IsFoodItem() && daily)
+        daily->ItemCollected(static_cast<CMOXFoodItem*>(item)->getFooItemType());
 }
 
 void CMOXBlockLayer::DailyChallengeCompletedWonCoin(int coins)

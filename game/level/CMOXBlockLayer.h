@@ -60,8 +60,13 @@ public:
     void DailyChallengeCompleterWonMystryBox(EMystryGiftType gift) override;
     // The character caught a meal.
     void CollectedFoodItem(CMOXPhysicsElement* item);
-    // The daily challenge of an Endless run; none in Arcade mode.
-    CMOXDailyChallengeHandler* getDailyChallengeHandler() const { return dailyChallengeHandler.get(); }
+    // The daily challenge of an Endless run; none in Arcade mode, and none
+    // once a newer run's column has taken the challenge over (a restart).
+    CMOXDailyChallengeHandler* getDailyChallengeHandler() const
+    {
+        return dailyChallengeHandler && dailyChallengeHandler->getDelegate() == this ? dailyChallengeHandler.get()
+                                                                                     : nullptr;
+    }
     // Collectables for a block: the checkpoint's lasagnas spread in
     // proportion to the block's share of the checkpoint.
     int GetNumbrOfCoinsTobeSpawn(CMOXBlock* block) override;

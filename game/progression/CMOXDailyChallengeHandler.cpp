@@ -276,6 +276,7 @@ void CMOXDailyChallengeHandler::Reset()
     currentPrizeType = PrizeNone;
     currentMystryGift = GiftNone;
     mealsCaught = mealsMissed = 0;
+    unplaceableLogged = false;
     LoadDailyChallengeInfo();
     InitializeSpawnRateAndSpawnDistance();
     GetDailyChallengePanel();
@@ -300,7 +301,11 @@ void CMOXDailyChallengeHandler::SpawnFoodItemsForBlock(CMOXBlock* block)
     currentFoodType = CMOXGameManager::sharedGameManager()->GetFoodItemEnumFromString(name);
     CMOXFoodItem* food = CMOXFoodItem::create(at, name, EFoodItemType(currentFoodType));
     if (!food) {
-        eng::log("daily challenge: no picture \"%s.png\" for the meal; it is not placed", name.c_str());
+        // Said once a run: every block asks again.
+        if (!unplaceableLogged)
+            eng::log("daily challenge: the meal \"%s\" cannot be placed (no picture \"%s.png\"?)", name.c_str(),
+                     name.c_str());
+        unplaceableLogged = true;
         return;
     }
     spawnReady = false;

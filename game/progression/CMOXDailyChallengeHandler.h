@@ -161,6 +161,7 @@ private:
     eng::RefPtr<CMOXDailyChallengePanel> panel;
     int mealsCaught = 0;
     int mealsMissed = 0;
+    bool unplaceableLogged = false;
 };
 
 // The days from the first date's midnight to `now`, as the challenge counts

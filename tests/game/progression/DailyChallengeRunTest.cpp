@@ -2,6 +2,7 @@
 // caught through the character's contact or missed as they go by, and the
 // prize shown when the run ends.
 #include "engine/base/Clock.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
@@ -129,6 +130,27 @@ TEST_F(DailyRun, AMealIsPlacedOnceItsDistanceIsPassedAndTheNextWaitsForIt)
     EXPECT_FALSE(daily->getSpawnReady());
     EXPECT_TRUE(blocks->getFoodItems().contains(meal));
     EXPECT_EQ(meal->getElementSprite()->getParent(), blocks);
+}
+
+TEST_F(DailyRun, ARestartedRunTakesTheChallengeOverFromTheRunStillFadingOut)
+{
+    CMOXGameLayer* first = startRun(GameModeEndless);
+    ASSERT_TRUE(first && first->getCharacter());
+    eng::RefPtr<CMOXBlockLayer> old = first->getBlockLayer();
+    CMOXFoodItem* meal = placeMeal(first, {0, 400});
+    ASSERT_NE(meal, nullptr);
+    CMOXGameManager::sharedGameManager()->loadGame(); // the old run is still on screen
+    CMOXGameLayer* second = CMOXGameManager::sharedGameManager()->getGameLayer();
+    ASSERT_TRUE(second && second != first);
+    CMOXDailyChallengeHandler* daily = second->getBlockLayer()->getDailyChallengeHandler();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(old->getDailyChallengeHandler(), nullptr);
+    // The old run's meal counts for nothing in the new one.
+    old->CollectedFoodItem(meal);
+    old->TrackCharacterAndFoodItem();
+    EXPECT_EQ(daily->getMealIndex(), 0);
+    EXPECT_EQ(daily->getMealsMissedInRun(), 0);
+    h->stepSeconds(2);
 }
 
 TEST_F(DailyRun, AMealMoreThanAHundredPointsAboveTheCharacterIsMissedAndOneTouchedIsCaught)
