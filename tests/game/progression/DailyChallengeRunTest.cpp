@@ -248,4 +248,9 @@ TEST_F(DailyRun, TheMysteryBoxOpensOnATapAndShowsItsGift)
     EXPECT_EQ(daily->getCurrentDailyChallengePrizeType(), PrizeNone);
     popup->TappedOnMystryBox(nullptr); // later taps do nothing
     EXPECT_EQ(popup->getShownGift(), gift);
+    // The back key closes it as OK does.
+    h->back();
+    h->step();
+    EXPECT_EQ(h->findFirst<CMOXDailyChallengePopup>(), nullptr);
+    EXPECT_EQ(CMOXGameManager::sharedGameManager()->getCurrentScene(), SceneGameOver);
 }
