@@ -11,6 +11,7 @@
 #include "game/level/CMOXBlockLayerDelegate.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXRunTally.h"
 
 #include <algorithm>
@@ -63,7 +64,12 @@ std::optional<int> positiveCount(const eng::Value& v)
 
 std::string describe(const eng::Value& v)
 {
-    return v.isNull() ? std::string("nothing") : "\"" + v.asString() + "\"";
+    if (v.isNull())
+        return "nothing";
+    std::string quoted = "\"";
+    quoted += v.asString();
+    quoted += '"';
+    return quoted;
 }
 
 const eng::Value& field(const eng::ValueMap& map, const char* key)
@@ -391,6 +397,7 @@ void CMOXBlockLayer::createBlocks()
         DistanceCovered = (float(startHeight) - nextBlockTop.y) / float(metre);
         DistanceCoveredForCheckPoint = DistanceCovered - DistanceCoveredForLastCheckPoint;
 
+        CMOXFrameProfile::Scope timed(CMOXFrameProfile::Spawning);
         if (CMOXDailyChallengeHandler* daily = getDailyChallengeHandler())
             daily->SpawnFoodItemsForBlock(block);
         itemSpawner->SpawnItemForBlock(block);

@@ -24,6 +24,7 @@ class Label;
 class Sprite;
 } // namespace eng
 
+class CMOXBackgroundLayer;
 class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
@@ -108,6 +109,8 @@ public:
     // paused.
     bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
+    virtual CMOXBackgroundLayer* getBackgroundLayer() const;
+    virtual void setBackgroundLayer(CMOXBackgroundLayer* layer);
     virtual b2World* getPhysicsWorld() const { return PhysicsWorld.get(); }
     virtual CMOXBlockLayer* getBlockLayer() const;
     virtual CMOXCharacter* getCharacter() const;
@@ -242,6 +245,8 @@ protected:
 
 private:
     void SetupPhysicsWorld();
+    void CreateBackgroundLayer();
+    void MoveBackgroundLayer(eng::Vec2 delta);
     void CreateBlockLayer();
     void CreateCharacter();
     eng::Vec2 GetCharacterPosition();
@@ -253,6 +258,7 @@ private:
 
     std::unique_ptr<b2World> PhysicsWorld;
     std::unique_ptr<CMOXContactListener> contactListener;
+    eng::RefPtr<CMOXBackgroundLayer> BackgroundLayer;
     eng::RefPtr<CMOXBlockLayer> blockLayer;
     eng::RefPtr<CMOXCharacter> character;
     eng::RefPtr<CMOXScreenBurner> screenBurner; // a child of the block layer
