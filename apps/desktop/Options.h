@@ -40,6 +40,7 @@ struct Options {
     int daysPerRun = 0;
     int character = -1; // -1: the profile's choice
     std::optional<StartRequest> start;
+    std::string screen; // --screen: opened at once on a sample profile
     std::vector<std::string> lintPaths;
     bool lint = false;
 };

@@ -19,6 +19,7 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameOverScene.h"
 
 #include <cfloat>
 
@@ -229,7 +230,7 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         break;
     case SceneGameOver:
         UnloadGamePlaySpritesheet();
-        break;
+        return CMOXGameOverScene::GetScene();
     default:
         break;
     }

@@ -39,6 +39,8 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
+                                                           {"--screen", "nosuch"},
+                                                           {"--screen"},
                                                            {"--renderer", "gpu"},
                                                            {"--days-per-run", "-1"},
                                                            {"--days-per-run", "367"},
