@@ -12,6 +12,8 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
+#include "game/progression/CMOXDailyChallengePopup.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/progression/CMOXSlotMachine.h"
@@ -370,13 +372,29 @@ void CMOXGameManager::DestroyHUDLayer()
 }
 
 namespace {
-// Whether the daily challenge has a prize to show; the challenge reports it
-// once it exists, until then there is never one.
+// Whether the daily challenge has a prize to show.
 bool dailyPrizePending()
 {
-    return false;
+    return CMOXDailyChallengeHandler::SharedHandler()->getCurrentDailyChallengePrizeType() != PrizeNone;
 }
 } // namespace
+
+void CMOXGameManager::ShowDailyChallengePopup()
+{
+    // Over the HUD of the run, or over the run's scene while it has none.
+    eng::Node* host = hudLayer.get();
+    if (!host && gameLayer)
+        host = gameLayer->getParent();
+    if (!host)
+        host = eng::Director::getInstance()->getRunningScene();
+    CMOXDailyChallengePopup* popup = host ? CMOXDailyChallengePopup::create() : nullptr;
+    if (!popup) {
+        eng::log("game manager: the daily-challenge prize cannot be shown; the game goes on without it");
+        DailyChallengePopupCallback();
+        return;
+    }
+    host->addChild(popup, 100);
+}
 
 void CMOXGameManager::RestartLevel()
 {
@@ -387,12 +405,15 @@ void CMOXGameManager::RestartLevel()
         return;
     }
     restartAfterDailyPopup = true;
+    ShowDailyChallengePopup();
 }
 
 void CMOXGameManager::GameEnded()
 {
     if (gameMode == GameModeArcade || !dailyPrizePending())
         GameEndSetup();
+    else
+        ShowDailyChallengePopup();
 }
 
 void CMOXGameManager::GameEndSetup()
@@ -402,8 +423,8 @@ void CMOXGameManager::GameEndSetup()
         DestroyHUDLayer();
         loadScene(SceneGameOver);
     } else if (!PushScene(SceneSlotMachine)) {
-        // The slot machine would write the run when it closes; without one
-        // the run is written now and the spins wait in the profile.
+        // The slot machine writes the run when it closes; when it cannot be
+        // built the run is written now and the spins wait in the profile.
         eng::log("game manager: no slot machine for %d free spins; the run's results are written now",
                  store().getIntegerForKey(ProfileKeys::GCoins, 0));
         if (gameLayer)
@@ -418,8 +439,10 @@ void CMOXGameManager::QuitGame()
 {
     CMOXMissionManager::sharedManager()->resetToLastState();
     if (gameMode == GameModeEndless && dailyPrizePending()) {
-        if (gameLayer && hudLayer)
+        if (gameLayer && hudLayer) {
             quitAfterDailyPopup = true;
+            ShowDailyChallengePopup();
+        }
         return;
     }
     CMOXGameUtils::SetUpResoltionPolicy(1);
