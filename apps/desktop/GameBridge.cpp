@@ -10,6 +10,7 @@
 #include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
+#include "game/progression/CMOXSlotMachine.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXRunTally.h"
@@ -76,6 +77,9 @@ bool GameBridge::startRun(const StartRequest& s, int character)
     if (character >= 0)
         m->setCharacterType(static_cast<ECharacterType>(character));
     m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
+    m_slotSpins.clear();
+    m_spinsNoted = 0;
+    m_machine = nullptr;
     m->loadGame();
     m_run = m->getGameLayer();
     return m_run != nullptr;
@@ -110,8 +114,49 @@ GameHooks GameBridge::hooks()
     return h;
 }
 
-void GameBridge::autoplay(float)
+CMOXSlotMachine* GameBridge::shownSlotMachine()
 {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* machine = dynamic_cast<CMOXSlotMachine*>(child))
+            return machine;
+    return nullptr;
+}
+
+void GameBridge::playSlotMachine(CMOXSlotMachine* machine, float dt)
+{
+    if (machine != m_machine.get()) {
+        m_machine = machine;
+        m_spinsNoted = 0;
+        m_leverWait = 0.5f;
+    }
+    while (m_spinsNoted < machine->getSpinsEvaluated()) {
+        ++m_spinsNoted;
+        RunReport::SlotSpin spin;
+        spin.won = machine->getLastSpinWon() && !machine->getPrizesWon().empty();
+        if (spin.won) {
+            spin.prize = machine->getPrizesWon().back();
+            spin.name = CMOXSlotMachine::PrizeName(spin.prize);
+        }
+        m_slotSpins.push_back(spin);
+        m_leverWait = 0.5f;
+    }
+    if (machine->getIsRunning() || machine->getIsClosing() || machine->getRemainingSpins() <= 0)
+        return;
+    // A player looks at the prize before pulling again.
+    m_leverWait -= dt;
+    if (m_leverWait <= 0)
+        machine->SlotMachineStarterCallback();
+}
+
+void GameBridge::autoplay(float dt)
+{
+    if (CMOXSlotMachine* machine = shownSlotMachine()) {
+        playSlotMachine(machine, dt);
+        return;
+    }
     CMOXGameLayer* r = run();
     if (!r || !r->getCharacter() || !r->getPhysicsWorld())
         return;
@@ -324,7 +369,12 @@ int GameBridge::steerForItems(CMOXGameLayer* r, b2Vec2 p, float width) const
 
 bool GameBridge::runOver() const
 {
-    return !m_run || m_run->hasFinished();
+    if (!m_run)
+        return true;
+    // Free spins keep the run open until the machine hands over.
+    if (CMOXSlotMachine* machine = shownSlotMachine())
+        return machine->getIsClosing();
+    return m_run->hasFinished();
 }
 
 namespace {
@@ -370,6 +420,7 @@ RunReport GameBridge::report() const
         rep.lasagnas = s->getLasagnas();
         rep.gcoins = s->getNumberOfGCoins();
         rep.burnerCatches = r->getBurnerCatches();
+        rep.slotSpins = m_slotSpins;
         if (CMOXCharacter* c = r->getCharacter())
             rep.saves = c->getBurnerSaves();
         const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
