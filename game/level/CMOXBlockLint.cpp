@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/scene/TMXLayer.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/elements/CMOXBreakAwayPlatform.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
 #include "game/elements/CMOXTunnelButtonPlatform.h"
@@ -205,6 +206,94 @@ void checkPockets(CMOXBlock* block, const std::vector<std::vector<int>>& solid, 
     }
 }
 
+// The x and y extent of a tile's solid fixtures, in points.
+bool solidExtent(CMOXTile* tile, b2AABB& extent)
+{
+    b2Body* body = tile ? tile->getElementBody() : nullptr;
+    bool any = false;
+    for (b2Fixture* f = body ? body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
+        if (f->IsSensor())
+            continue;
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        const float skin = f->GetShape()->m_radius;
+        box.lowerBound = PTM * (box.lowerBound + b2Vec2(skin, skin));
+        box.upperBound = PTM * (box.upperBound - b2Vec2(skin, skin));
+        if (any)
+            extent.Combine(box);
+        else
+            extent = box;
+        any = true;
+    }
+    return any;
+}
+
+// The bars beside a break-away platform stand at head height over the
+// cells next to its ends. With less than the character's height of room
+// above a bar and a way in from above (a gap in the floor over it, or the
+// top of the block, where the next block's last floor may leave one), the
+// character drops onto the bar with its head in that floor: held fast.
+void checkBars(CMOXBlock* block, CMOXBlockLintReport& report)
+{
+    const float screenWidth = block->getScreenWidth();
+    const eng::Size tile = block->getTileSize();
+    const float characterHeight = 2.0f * tile.height;
+    const float characterWidth = CMOXCharacter::CharacterWidthForTileWidth(tile.width);
+    const float blockTop = float(report.rows) * tile.height;
+    auto& platforms = block->getPlatforms();
+    for (auto& platform : platforms) {
+        if (!platform->IsBreakAwayPlatform())
+            continue;
+        auto* wafer = static_cast<CMOXBreakAwayPlatform*>(platform.get());
+        for (auto& bar : wafer->getProtectivePlatforms()) {
+            b2AABB box;
+            if (bar->getTileElements().empty() || !solidExtent(bar->getTileElements().front(), box))
+                continue;
+            if (box.upperBound.x <= 0 || box.lowerBound.x >= screenWidth)
+                continue; // off the screen, where the character never stands on it
+            // How much of the bar's width is roofed over within the character's height.
+            float ceiling = blockTop;
+            std::vector<std::pair<float, float>> roof;
+            for (auto& other : platforms)
+                for (auto& t : other->getTileElements()) {
+                    b2AABB o;
+                    // A moving floor slides over the bar in time, gap and all.
+                    const bool moving = other->IsMovablePlatform();
+                    // To drop clear of the bar the character must be a whole
+                    // width past its end: floors that near hold its head.
+                    if (!solidExtent(t, o) || o.lowerBound.y < box.upperBound.y ||
+                        (!moving && (o.upperBound.x <= box.lowerBound.x - characterWidth ||
+                                     o.lowerBound.x >= box.upperBound.x + characterWidth)))
+                        continue;
+                    ceiling = std::min(ceiling, o.lowerBound.y);
+                    if (!moving && o.lowerBound.y - box.upperBound.y < characterHeight &&
+                        o.upperBound.x > box.lowerBound.x && o.lowerBound.x < box.upperBound.x)
+                        roof.emplace_back(std::max(o.lowerBound.x, box.lowerBound.x),
+                                          std::min(o.upperBound.x, box.upperBound.x));
+                }
+            const float room = ceiling - box.upperBound.y;
+            if (room >= characterHeight)
+                continue;
+            std::sort(roof.begin(), roof.end());
+            float covered = box.lowerBound.x;
+            for (const auto& [from, to] : roof)
+                if (from <= covered + 0.5f)
+                    covered = std::max(covered, to);
+            const bool roofed = ceiling < blockTop && covered >= box.upperBound.x - 0.5f;
+            if (roofed)
+                continue;
+            const eng::Vec2 first = platform->GetCoordinate();
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "pocket lower than the character over a bar beside the break-away platform at column %d, "
+                          "row %d (%.2f tiles under the %s)",
+                          int(first.x), int(first.y), room / tile.height,
+                          ceiling < blockTop ? "floor above" : "top of the block");
+            report.problems.push_back(line);
+        }
+    }
+}
+
 void examine(CMOXBlock* block, CMOXBlockLintReport& report)
 {
     report.loaded = true;
@@ -259,6 +348,7 @@ void examine(CMOXBlock* block, CMOXBlockLintReport& report)
                                       std::to_string(int(door->GetCoordinate().y)) + " has no button before it");
 
     checkPockets(block, cells, report);
+    checkBars(block, report);
 
     // Rows are passed from the top: the first row without a way down ends
     // what the character can reach.

@@ -82,6 +82,14 @@ TEST_F(BlockLintTest, ReportsWhatADesignerMustFix)
         {{{"..........", "..#.HH####", "..#.HH....", "..#.HH....", "..########"}},
          "between the wall at column 2 and the ladder at columns 4-5 (1.00 tiles wide, rows 1-3)",
          true},
+        // A break-away platform's bar under a gap, less than the character's
+        // height below the floor above or the top of the block; with one end
+        // bound to a plain tile the platform has no bars.
+        {{{"..........", "####..####", "..........", "..........", "..........", "BBBB..####"}},
+         "over a bar beside the break-away platform at column 0, row 5 (1.75 tiles under the floor above)",
+         true},
+        {{{"..........", "..........", "..BBBB...."}}, "row 2 (0.38 tiles under the top of the block)", true},
+        {{{"..........", "####..####", "..........", "..........", "..........", "#BBB..####"}}, "", true},
         // Two free columns are room enough, and so is the gap a platform's
         // half-width end leaves beside a ladder.
         {{{"..........", "######HH..", "......HH..", "##.HH#HH##", "...HH....."}}, "", true},
