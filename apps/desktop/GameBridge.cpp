@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace desktop {
@@ -171,9 +172,29 @@ std::string GameBridge::describe() const
     CMOXGameLayer* r = run();
     if (!r)
         return "no run";
-    char line[160];
-    std::snprintf(line, sizeof line, "run: %d m, %d checkpoints passed%s", r->getDistance(), r->getCheckpointsPassed(),
-                  r->hasEnded() ? ", ended" : "");
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "run: %d m, %d checkpoints passed%s", r->getDistance(),
+                          r->getCheckpointsPassed(), r->hasEnded() ? ", ended" : "");
+    // Where the character is: the block and the map cell (column, row from
+    // the top) under its centre, so that a stall can be traced to a block.
+    CMOXCharacter* c = r->getCharacter();
+    CMOXBlockLayer* layer = r->getBlockLayer();
+    eng::Sprite* sprite = c ? c->getElementSprite() : nullptr;
+    if (sprite && layer && sprite->getParent() == layer && n > 0 && std::size_t(n) < sizeof line) {
+        const eng::Vec2 p = sprite->getPosition();
+        for (auto& block : layer->getBlocks()) {
+            const eng::Size tile = block->getTileSize();
+            const eng::Vec2 origin = block->getPosition();
+            const float rows = block->getBlockSize().height;
+            const float top = origin.y + rows * tile.height;
+            if (tile.width <= 0 || tile.height <= 0 || p.y < origin.y || p.y >= top)
+                continue;
+            std::snprintf(line + n, sizeof line - std::size_t(n), ", in %s at %d,%d",
+                          std::filesystem::path(block->getBlockIdentifier()).stem().string().c_str(),
+                          int(std::floor((p.x - origin.x) / tile.width)), int(std::floor((top - p.y) / tile.height)));
+            break;
+        }
+    }
     return line;
 }
 
