@@ -3,6 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXTile.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
@@ -32,6 +34,12 @@ public:
         auto* e = reinterpret_cast<CMOXPhysicsElement*>(fixture->GetBody()->GetUserData().pointer);
         if (e && e->IsCharacter())
             return -1;
+        // An electric blocker opens every other second: a way down to wait on.
+        if (e && e->IsTile()) {
+            CMOXPlatform* platform = static_cast<CMOXTile*>(e)->getPlatform();
+            if (platform && platform->IsIntervalBlockerPlatform())
+                return -1;
+        }
         hit = true;
         closest = fraction;
         return fraction;
