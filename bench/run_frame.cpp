@@ -1,9 +1,11 @@
 // Ten minutes of frames of an Arcade run (everything the run does in a frame except
 // drawing) beside the Box2D step alone, measured in the same loop, with the
 // heap allocations of steady-state frames counted by replacing the global
-// operator new. Frames that create a block are counted apart.
+// operator new. Frames that create a block are counted apart. A run that
+// reaches the end of its stage is followed by a new one from the same seed,
+// and each repetition starts anew.
 //
-//   build/release/bench/run_frame [--benchmark_min_time=5]
+//   build/release/bench/run_frame [--benchmark_repetitions=2]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
 #include "bench/AllocationCounter.h"
 #include "engine/audio/AudioEngine.h"
@@ -31,7 +33,7 @@ namespace {
 
 AppDelegate g_app;
 
-bool bootRun()
+bool bootEngine()
 {
     const char* env = std::getenv("MUNGO_ASSETS");
     std::string assets = env && *env ? env : MUNGO_BENCH_ASSETS;
@@ -44,14 +46,20 @@ bool bootRun()
     files.setWritablePath(dir + "/");
     eng::UserDefault::getInstance().open(dir + "/UserDefault.xml");
     eng::Clock::setFixed(1767268800);
-    eng::Random48::shared().srand48(7);
     eng::DeviceInfo::current().densityDpi = 320;
     eng::Director::getInstance()->setFrameSize(768, 1024);
     // Sound stays silent, and nobody reads what it would have played.
     if (auto* silent = eng::AudioEngine::getInstance().getSilentBackend())
         silent->setRecording(false);
     eng::Application::getInstance().setDelegate(&g_app);
-    eng::Application::getInstance().didFinishLaunching();
+    return eng::Application::getInstance().didFinishLaunching();
+}
+
+// A new Arcade run from the same seed, two seconds in: every repetition, and
+// every run that reaches the end of its stage, starts from the same point.
+CMOXGameLayer* startRun()
+{
+    eng::Random48::shared().srand48(7);
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     m->setGameMode(GameModeArcade);
     m->setArcadeTheme(ThemePirate);
@@ -60,22 +68,34 @@ bool bootRun()
     auto* director = eng::Director::getInstance();
     for (int i = 0; i < 120; ++i)
         director->mainLoop(1.0f / 60);
-    return m->getGameLayer() != nullptr;
+    return m->getGameLayer();
 }
 
 void RunFrame(benchmark::State& state)
 {
-    static bool booted = bootRun();
-    if (!booted) {
+    static bool booted = bootEngine();
+    CMOXGameLayer* run = booted ? startRun() : nullptr;
+    if (!run) {
         state.SkipWithError("no asset tree (set MUNGO_ASSETS)");
         return;
     }
     auto* director = eng::Director::getInstance();
-    CMOXGameLayer* run = CMOXGameManager::sharedGameManager()->getGameLayer();
     CMOXBlockLayer* blocks = run->getBlockLayer();
     double frameMs = 0, stepMs = 0;
-    long frames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0;
+    long frames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0, runs = 1;
     for (auto _ : state) {
+        if (run->hasEnded()) {
+            // The stage is over: the frames go on in a new run.
+            state.PauseTiming();
+            run = startRun();
+            blocks = run ? run->getBlockLayer() : nullptr;
+            ++runs;
+            state.ResumeTiming();
+            if (!run) {
+                state.SkipWithError("the run could not be started again");
+                break;
+            }
+        }
         // Steer like a player: a change of direction every two seconds.
         if ((frames / 120) % 2)
             run->LeftControlButtonPressed();
@@ -96,9 +116,9 @@ void RunFrame(benchmark::State& state)
             ++steadyFrames;
             steadyAllocations += allocations;
         }
-        if (run->hasEnded())
-            break;
     }
+    if (frames == 0)
+        return;
     state.counters["frame_ms"] = frameMs / static_cast<double>(frames);
     state.counters["step_ms"] = stepMs / static_cast<double>(frames);
     state.counters["own_over_step"] = stepMs > 0 ? (frameMs - stepMs) / stepMs : 0;
@@ -107,6 +127,7 @@ void RunFrame(benchmark::State& state)
     state.counters["block_frames"] = static_cast<double>(blockFrames);
     state.counters["allocs_per_block_frame"] =
         blockFrames ? static_cast<double>(blockAllocations) / static_cast<double>(blockFrames) : 0;
+    state.counters["runs"] = static_cast<double>(runs);
 }
 BENCHMARK(RunFrame)->Iterations(36000)->Unit(benchmark::kMicrosecond);
 

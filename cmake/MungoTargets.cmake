@@ -32,7 +32,9 @@ function(mungo_tests name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE mungo_options ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # NO_PRETTY_VALUES: a parameterised test is named by its case alone, not
+  # followed by the printed parameter.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        # One variable per property: gtest_discover_tests splits a list value, and
                        # a second variable in ENVIRONMENT would become a property name of its own.
                        PROPERTIES ENVIRONMENT "MUNGO_ASSETS=${MUNGO_ASSET_DIR}"

@@ -300,16 +300,26 @@ int DesktopApp::runBots()
             }
             director->mainLoop(0); // the new run's scene takes the stage
         }
-        std::vector<double> frameMs, stepMs;
+        std::vector<double> frameMs, stepMs, botMs;
         frameMs.reserve(static_cast<std::size_t>(limit * m_options.fps) + 1);
         stepMs.reserve(frameMs.capacity());
+        botMs.reserve(frameMs.capacity());
         long frames = 0;
         double seconds = 0;
         auto wallStart = clock::now();
         while (seconds < limit && !(m_hooks.runOver && m_hooks.runOver())) {
+            // The bot's look-ahead is timed apart: the frame's figure is the
+            // game's own work.
             auto t0 = clock::now();
-            stepFrame(dt);
-            frameMs.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+            if (m_hooks.autoplayStep)
+                m_hooks.autoplayStep(dt);
+            auto t1 = clock::now();
+            director->mainLoop(dt);
+            auto t2 = clock::now();
+            m_gameSeconds += dt;
+            ++m_frames;
+            botMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             stepMs.push_back(m_hooks.lastStepMs ? m_hooks.lastStepMs() : 0);
             ++frames;
             seconds += dt;
@@ -323,6 +333,7 @@ int DesktopApp::runBots()
         r.frameMsP99 = percentile(frameMs, 0.99);
         r.stepMsMedian = percentile(stepMs, 0.5);
         r.stepMsP99 = percentile(stepMs, 0.99);
+        r.botMsMedian = percentile(botMs, 0.5);
         std::printf("run %d: seed %ld, %d m, %d checkpoints passed, %s after %.1f game seconds\n", k + 1, seed,
                     r.distance, r.checkpointsPassed, r.end.c_str(), seconds);
         reports.push_back(r);

@@ -9,6 +9,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXScores.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,6 +51,9 @@ public:
 
 } // namespace
 
+GameBridge::GameBridge() = default;
+GameBridge::~GameBridge() = default;
+
 GameHooks GameBridge::hooks()
 {
     GameHooks h;
@@ -62,7 +66,8 @@ GameHooks GameBridge::hooks()
         if (character >= 0)
             m->setCharacterType(static_cast<ECharacterType>(character));
         m->loadGame();
-        return m->getGameLayer() != nullptr;
+        m_run = m->getGameLayer();
+        return m_run != nullptr;
     };
     h.pause = [] {
         if (CMOXGameLayer* r = run())
@@ -148,9 +153,28 @@ void GameBridge::autoplay(float)
 
 bool GameBridge::runOver() const
 {
-    CMOXGameLayer* r = run();
-    return !r || r->hasEnded();
+    return !m_run || m_run->hasFinished();
 }
+
+namespace {
+
+const char* endName(const CMOXGameLayer& r)
+{
+    if (!r.hasEnded())
+        return "time-limit";
+    switch (r.getEndReason()) {
+    case CMOXGameLayer::RunEndBurned:
+        return "burned";
+    case CMOXGameLayer::RunEndBlackHole:
+        return "black-hole";
+    case CMOXGameLayer::RunEndLevelEnd:
+        return "level-end";
+    default:
+        return "ended";
+    }
+}
+
+} // namespace
 
 RunReport GameBridge::report() const
 {
@@ -161,14 +185,20 @@ RunReport GameBridge::report() const
     rep.stage = m_start.stage;
     rep.checkpoint = m->getGameMode() == GameModeArcade ? m_start.checkpoint : 1;
     rep.character = static_cast<int>(m->getCharacterType());
-    if (CMOXGameLayer* r = run()) {
+    if (CMOXGameLayer* r = m_run.get()) {
         rep.distance = r->getDistance();
         rep.checkpointsPassed = r->getCheckpointsPassed();
         if (CMOXBlockLayer* b = r->getBlockLayer()) {
             rep.blocksCreated = b->getBlocksCreated();
             rep.blocksRecycled = b->getBlocksRecycled();
         }
-        rep.end = r->hasEnded() ? "level-end" : "time-limit";
+        rep.end = endName(*r);
+        const CMOXScores* s = CMOXScores::getSharedScores();
+        rep.score = s->getScore(m->getGameMode());
+        rep.cookies = s->getNumberOfCoins();
+        rep.lasagnas = s->getLasagnas();
+        rep.gcoins = s->getNumberOfGCoins();
+        rep.burnerCatches = r->getBurnerCatches();
     } else {
         rep.end = "no-run";
     }

@@ -4,14 +4,22 @@
 
 #include "apps/desktop/DesktopApp.h"
 #include "apps/desktop/Report.h"
+#include "engine/base/RefPtr.h"
 
 #include <string>
 #include <vector>
+
+class CMOXGameLayer;
 
 namespace desktop {
 
 class GameBridge {
 public:
+    GameBridge();
+    ~GameBridge();
+    GameBridge(const GameBridge&) = delete;
+    GameBridge& operator=(const GameBridge&) = delete;
+
     // Hooks for the desktop program that talk to the game's manager and run.
     GameHooks hooks();
 
@@ -19,7 +27,8 @@ public:
     void autoplay(float dt);
     // The current run's state as a report (timings filled by the caller).
     RunReport report() const;
-    // Whether the current run has ended (or never started).
+    // Whether the current run is over: its results are in the profile (or it
+    // never started).
     bool runOver() const;
     std::string describe() const;
 
@@ -30,6 +39,9 @@ private:
     bool m_hasTarget = false;
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
+    // The run last started: the manager lets go of it when the run hands
+    // over to the next screen, and its report is read after that.
+    eng::RefPtr<CMOXGameLayer> m_run;
 };
 
 } // namespace desktop

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace desktop {
 
@@ -39,11 +40,30 @@ std::string toJson(const RunReport& r)
       << ", \"character\": " << r.character << ", \"seed\": " << r.seed << ", \"frames\": " << r.frames
       << ", \"game_seconds\": " << r.gameSeconds << ", \"wall_seconds\": " << r.wallSeconds
       << ", \"distance\": " << r.distance << ", \"checkpoints_passed\": " << r.checkpointsPassed
-      << ", \"blocks_created\": " << r.blocksCreated << ", \"blocks_recycled\": " << r.blocksRecycled << ", \"end\": \""
+      << ", \"blocks_created\": " << r.blocksCreated << ", \"blocks_recycled\": " << r.blocksRecycled
+      << ", \"score\": " << r.score << ", \"cookies\": " << r.cookies << ", \"lasagnas\": " << r.lasagnas
+      << ", \"gcoins\": " << r.gcoins << ", \"burner_catches\": " << r.burnerCatches << ", \"end\": \""
       << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian << ", \"frame_ms_p99\": " << r.frameMsP99
-      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99 << "}";
+      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99
+      << ", \"bot_ms_median\": " << r.botMsMedian << "}";
     return o.str();
 }
+
+namespace {
+
+// The middle and the spread of a figure over the runs (nearest rank).
+std::string spread(const std::vector<double>& values)
+{
+    std::ostringstream o;
+    o.precision(10);
+    double lo = values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+    double hi = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    o << "{\"median\": " << percentile(values, 0.5) << ", \"p25\": " << percentile(values, 0.25)
+      << ", \"p75\": " << percentile(values, 0.75) << ", \"min\": " << lo << ", \"max\": " << hi << "}";
+    return o.str();
+}
+
+} // namespace
 
 std::string toJson(const std::vector<RunReport>& runs)
 {
@@ -51,14 +71,28 @@ std::string toJson(const std::vector<RunReport>& runs)
     o << "{\"runs\": [";
     double distance = 0;
     int ended = 0;
+    std::vector<double> distances, scores;
+    // How the runs ended, in a fixed order; anything else is counted under its own name.
+    std::vector<std::pair<std::string, int>> ends = {{"burned", 0}, {"black-hole", 0}, {"level-end", 0}, {"time-limit", 0}};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         o << (i ? ",\n  " : "\n  ") << toJson(runs[i]);
         distance += runs[i].distance;
         ended += runs[i].end == "level-end";
+        distances.push_back(runs[i].distance);
+        scores.push_back(runs[i].score);
+        auto it = std::find_if(ends.begin(), ends.end(), [&](const auto& e) { return e.first == runs[i].end; });
+        if (it == ends.end())
+            ends.emplace_back(runs[i].end, 1);
+        else
+            ++it->second;
     }
     o << "\n], \"summary\": {\"runs\": " << runs.size()
       << ", \"mean_distance\": " << (runs.empty() ? 0.0 : distance / static_cast<double>(runs.size()))
-      << ", \"reached_level_end\": " << ended << "}}";
+      << ", \"reached_level_end\": " << ended << ", \"distance\": " << spread(distances)
+      << ", \"score\": " << spread(scores) << ", \"ends\": {";
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        o << (i ? ", " : "") << "\"" << escape(ends[i].first) << "\": " << ends[i].second;
+    o << "}}}";
     return o.str();
 }
 

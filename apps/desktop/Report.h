@@ -14,8 +14,16 @@ struct RunReport {
     double gameSeconds = 0, wallSeconds = 0;
     int distance = 0, checkpointsPassed = 0;
     long blocksCreated = 0, blocksRecycled = 0;
-    std::string end; // "level-end", "time-limit", "no-run"
+    // "burned", "black-hole", "level-end", "time-limit", "no-run"
+    std::string end;
+    // The run's results as the score record holds them (and, once the run
+    // has ended, the profile).
+    int score = 0, cookies = 0, lasagnas = 0, gcoins = 0;
+    int burnerCatches = 0; // times the fire reached the character, saved or not
+    // The game's own frame (without drawing and without the bot), the world
+    // step within it, and the bot's look-ahead before each frame.
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;
+    double botMsMedian = 0;
 };
 
 std::string toJson(const RunReport& r);

@@ -25,6 +25,9 @@ public:
     virtual void stopEffect(unsigned id) = 0;
     virtual void pauseEffect(unsigned id) = 0;
     virtual void resumeEffect(unsigned id) = 0;
+    // Whether a voice is over: it played to its end or was stopped. A paused
+    // voice is not over.
+    virtual bool hasEffectEnded(unsigned id) const = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void stopAllEffects() = 0;

@@ -122,6 +122,11 @@ void AudioEngine::resumeEffect(unsigned id)
         m_backend->resumeEffect(id);
 }
 
+bool AudioEngine::hasEffectEnded(unsigned id) const
+{
+    return id == 0 || m_backend->hasEffectEnded(id);
+}
+
 void AudioEngine::pauseAllEffects()
 {
     m_backend->pauseAllEffects();

@@ -42,6 +42,8 @@ public:
     void stopEffect(unsigned id);
     void pauseEffect(unsigned id);
     void resumeEffect(unsigned id);
+    // Whether the voice played to its end or was stopped (true for id 0).
+    bool hasEffectEnded(unsigned id) const;
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();

@@ -133,6 +133,13 @@ Mix_Chunk* SdlMixerBackend::chunk(const std::string& path)
     return c;
 }
 
+bool SdlMixerBackend::hasEffectEnded(unsigned id) const
+{
+    // A channel keeps the id of its last voice after that voice finished.
+    const int ch = channelOf(id);
+    return ch < 0 || !m_open || Mix_Playing(ch) == 0;
+}
+
 int SdlMixerBackend::channelOf(unsigned id) const
 {
     if (id == 0)

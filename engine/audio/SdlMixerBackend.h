@@ -34,6 +34,7 @@ public:
     void stopEffect(unsigned id) override;
     void pauseEffect(unsigned id) override;
     void resumeEffect(unsigned id) override;
+    bool hasEffectEnded(unsigned id) const override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;

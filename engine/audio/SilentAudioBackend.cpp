@@ -108,6 +108,12 @@ unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop)
     return id;
 }
 
+void SilentAudioBackend::finishEffect(unsigned id)
+{
+    if (Voice* v = findVoice(id))
+        v->id = 0;
+}
+
 void SilentAudioBackend::stopEffect(unsigned id)
 {
     record("stopEffect", {}, id);

@@ -36,6 +36,10 @@ public:
     void stopEffect(unsigned id) override;
     void pauseEffect(unsigned id) override;
     void resumeEffect(unsigned id) override;
+    bool hasEffectEnded(unsigned id) const override { return findVoice(id) == nullptr; }
+    // The voice comes to its end by itself, as a real one does when its
+    // sound is over (tests: a silent voice has no length of its own).
+    void finishEffect(unsigned id);
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;

@@ -1,19 +1,18 @@
 #include "game/app/CMOXAndroidInfo.h"
 
-#include "engine/base/Log.h"
 #include "engine/core/DeviceInfo.h"
+#include "game/app/CMOXPlatformCall.h"
 
 #include <cmath>
 
-int CMOXAndroidInfo::calculateDPI()
-{
-    return eng::DeviceInfo::current().densityDpi;
-}
+namespace {
 
-int CMOXAndroidInfo::screenSize()
+constexpr const char* kInfoClass = "com/quillstone/google/zurizaVazurareda/MungoAndroidInfo";
+
+// The stand-in's layout class from the diagonal: 1 small, 2 normal, 3 large,
+// 4 extra large, as the platform names them.
+int layoutForInches(int inches)
 {
-    // The platform's layout classes: 1 small, 2 normal, 3 large, 4 extra large.
-    int inches = static_cast<int>(screenSizeInches());
     if (inches >= 7)
         return 4;
     if (inches >= 5)
@@ -21,23 +20,42 @@ int CMOXAndroidInfo::screenSize()
     return inches >= 4 ? 2 : 1;
 }
 
+} // namespace
+
+int CMOXAndroidInfo::calculateDPI()
+{
+    return mox::platform::callStaticInt(kInfoClass, "calculateDPIValue", eng::DeviceInfo::current().densityDpi);
+}
+
+int CMOXAndroidInfo::screenSize()
+{
+    return mox::platform::callStaticInt(kInfoClass, "calculateScreenLayout",
+                                        layoutForInches(eng::DeviceInfo::current().diagonalInches));
+}
+
 double CMOXAndroidInfo::screenSizeInches()
 {
-    return std::floor(static_cast<double>(eng::DeviceInfo::current().diagonalInches));
+    double inches = mox::platform::callStaticDouble(kInfoClass, "calculateScreenSizeInInches",
+                                                    eng::DeviceInfo::current().diagonalInches);
+    // A broken answer counts as unknown rather than as a huge or negative screen.
+    if (!std::isfinite(inches) || inches < 0)
+        return 0;
+    return std::trunc(inches);
 }
 
 double CMOXAndroidInfo::getScreenHeight()
 {
-    return eng::DeviceInfo::current().screenPixels.height;
+    return mox::platform::callStaticDouble(kInfoClass, "getScreenHeight",
+                                           eng::DeviceInfo::current().screenPixels.height);
 }
 
 double CMOXAndroidInfo::getScreenWidth()
 {
-    return eng::DeviceInfo::current().screenPixels.width;
+    return mox::platform::callStaticDouble(kInfoClass, "getScreenWidth", eng::DeviceInfo::current().screenPixels.width);
 }
 
 void CMOXAndroidInfo::openURL(const char* url)
 {
-    // Never handed to a shell: the desktop stand-in only reports it.
-    eng::log("MungoAndroidInfo.openURL: would open %s", url ? url : "(none)");
+    // Handed to the Java side as a string, never to a shell.
+    mox::platform::callStaticVoidString(kInfoClass, "openURL", url);
 }

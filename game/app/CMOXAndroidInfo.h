@@ -1,10 +1,10 @@
-// Device information from the app's side. On the desktop the answers come
+// Device information from the app's Java side. The desktop stand-in answers
 // from the device description the program (or the test harness) sets.
 #pragma once
 
 class CMOXAndroidInfo {
 public:
-    // Screen density in dots per inch.
+    // Screen density in dots per inch (0 when the Java side cannot tell).
     static int calculateDPI();
     // The screen layout class.
     static int screenSize();

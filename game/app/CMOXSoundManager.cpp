@@ -126,6 +126,20 @@ unsigned CMOXSoundManager::PlaySoundEffect(EAudioType type, bool loop)
     return id;
 }
 
+bool CMOXSoundManager::IsSoundEffectPlaying(EAudioType type) const
+{
+    if (type < AudioGameplay || type > AudioGameOver)
+        return false;
+    return !eng::AudioEngine::getInstance().hasEffectEnded(voices[type]);
+}
+
+unsigned CMOXSoundManager::PlaySoundEffectIfEnded(EAudioType type)
+{
+    if (IsSoundEffectPlaying(type))
+        return 0;
+    return PlaySoundEffect(type, false);
+}
+
 void CMOXSoundManager::StopMusic(EAudioType type)
 {
     if (type < AudioGameplay || type > AudioGameOver || voices[type] == 0)

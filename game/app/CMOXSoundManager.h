@@ -22,6 +22,12 @@ public:
 
     unsigned PlaySoundEffect(EAudioType type);
     unsigned PlaySoundEffect(EAudioType type, bool loop);
+    // Sounds started by contacts, which are delivered every physics step:
+    // plays the sound only when its last voice is over, so that a contact
+    // that lasts does not pile copies of it up. 0 when nothing was started.
+    unsigned PlaySoundEffectIfEnded(EAudioType type);
+    // Whether the last voice started for the sound is still going.
+    bool IsSoundEffectPlaying(EAudioType type) const;
     // Stops the voice recorded for the sound and forgets it.
     void StopMusic(EAudioType type);
 

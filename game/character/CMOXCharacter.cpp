@@ -16,6 +16,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
+#include "game/run/CMOXScores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -606,8 +607,15 @@ void CMOXCharacter::predictLanding()
     if (!w || h <= 0)
         return;
     const eng::Vec2 p = ElementSprite->getPosition();
-    const b2Vec2 from(p.x / PTM, (p.y - (0.5f + 0.0625f) * h) / PTM);
+    // The ray looks below the picture's feet. Where the picture reaches lower
+    // than the body, it starts at the body's bottom instead: in the last step
+    // before touchdown the picture's feet may already be inside the platform,
+    // and a ray that starts inside a fixture does not see it.
+    const float bottom = ElementBody->GetFixtureList() ? getAABBForBody(ElementBody).lowerBound.y : p.y / PTM;
+    const b2Vec2 from(p.x / PTM, std::max((p.y - (0.5f + 0.0625f) * h) / PTM, bottom));
     const b2Vec2 to(p.x / PTM, (p.y - h) / PTM);
+    if (!(from.y > to.y))
+        return;
     RaysCastCallbackForCharacter ray;
     w->RayCast(&ray, from, to);
     if (!ray.m_fixture)
@@ -800,6 +808,53 @@ void CMOXCharacter::ResetToyCarAnimations()
     landingAction = savedLandingAction;
     savedLandingAction = nullptr;
     IsToyCarEnabled = false;
+}
+
+void CMOXCharacter::StopToyCarEffect()
+{
+    if (ToyCarFactor == 1)
+        return;
+    activeBooster = 0;
+    ResetToyCarAnimations();
+    ToyCarFactor = 1;
+    TurboSpeedFactor = ThunderBoltFactor;
+}
+
+// --- The fire and the black hole ---------------------------------------------------
+
+bool CMOXCharacter::CaughtByBurner()
+{
+    CMOXScores* scores = CMOXScores::getSharedScores();
+    scores->setDidBurn(true);
+    scores->setDistanceCharacterBurnt(scores->getDistance());
+    // Already carried away from the fire by a gadget.
+    if (IsHamsterballActive || IsJetPackActive)
+        return false;
+    // The saving gadgets answer here, the jetpack before the hamster ball,
+    // each once per run; with neither equipped the character is lost.
+    return true;
+}
+
+void CMOXCharacter::StartBurnEffect()
+{
+    if (!ElementSprite)
+        return;
+    ElementSprite->stopAllActions();
+    ElementSprite->runAction(eng::TintTo::create(0.2f, 20, 20, 20));
+}
+
+void CMOXCharacter::ResetCharacterColor()
+{
+    if (!ElementSprite)
+        return;
+    colorR = colorG = colorB = 255;
+    ElementSprite->setColor(eng::Color3B(255, 255, 255));
+}
+
+void CMOXCharacter::CollidedWithEnemy()
+{
+    if (IsToyCarEnabled)
+        StopToyCarEffect();
 }
 
 // --- After the world step and on contact ---------------------------------------

@@ -178,6 +178,19 @@ public:
     virtual void RemoveCapeImage();
     virtual void RemoveJetpackImage();
 
+    // --- The fire and the black hole ---
+    // The fire has reached the character: records the burn in the run's
+    // scores; true when the character is lost, false when a gadget saves it.
+    virtual bool CaughtByBurner();
+    // Stops the sprite's actions and darkens it to (20, 20, 20) over 0.2 s.
+    virtual void StartBurnEffect();
+    // Back to the sprite's own colours.
+    virtual void ResetCharacterColor();
+    // A black hole has the character: the toy car ends.
+    virtual void CollidedWithEnemy();
+    // Ends the toy car if it is on: speeds and running pictures come back.
+    virtual void StopToyCarEffect();
+
     bool initWithSpriteAndBody(eng::Sprite* sprite, b2Body* body) override;
     void updatePositions() override;
     bool Collided() override;

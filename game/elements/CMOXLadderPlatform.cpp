@@ -64,7 +64,8 @@ void CMOXLadderPlatform::AllowPassThrough()
     if (passThroughAllowed)
         return;
     passThroughAllowed = true;
-    CMOXSoundManager::ShredSoundManager()->PlaySoundEffect(AudioLadderSlide);
+    // Ladders close together must not pile slides up.
+    CMOXSoundManager::ShredSoundManager()->PlaySoundEffectIfEnded(AudioLadderSlide);
     for (CMOXTile* tile : TileElements)
         UpdateMaskBitForCollisionDisabling(tile->getElementBody(), CollisionCategory::Character);
 }

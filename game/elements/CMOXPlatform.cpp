@@ -174,9 +174,24 @@ void CMOXPlatform::DisableCollission()
 
 bool CMOXPlatform::Collided()
 {
-    if (!Destroyed && IsMuddyPlatform())
-        CMOXSoundManager::ShredSoundManager()->PlaySoundEffect(AudioStickyFloor);
+    if (!Destroyed && IsMuddyPlatform() && CollidedElement && CollidedElement->IsCharacter())
+        SquelchUnderCharacter(CollidedElement);
     return false;
+}
+
+void CMOXPlatform::SquelchUnderCharacter(CMOXPhysicsElement* character)
+{
+    // A touching character is reported every step. The squelch goes with
+    // landing in the mud and with walking across it, one voice at a time:
+    // a character standing still stays quiet once its squelch is over.
+    constexpr float kSteppingSpeed = 0.1f; // m/s
+    const unsigned long frame = eng::Director::getInstance()->getTotalFrames() + 1;
+    const bool landed = lastCharacterContactFrame == 0 || frame > lastCharacterContactFrame + 1;
+    lastCharacterContactFrame = frame;
+    const b2Body* body = character->getElementBody();
+    const bool stepping = body && std::fabs(body->GetLinearVelocity().x) > kSteppingSpeed;
+    if (landed || stepping)
+        CMOXSoundManager::ShredSoundManager()->PlaySoundEffectIfEnded(AudioStickyFloor);
 }
 
 // --- Queries ---------------------------------------------------------------------

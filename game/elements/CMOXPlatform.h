@@ -87,8 +87,14 @@ protected:
     // A point of the sprite's parent in the space of the block layer.
     eng::Vec2 toBlockLayer(const eng::Sprite* sprite, eng::Vec2 point) const;
 
+    // The mud squelch under the character that touches the platform now.
+    void SquelchUnderCharacter(CMOXPhysicsElement* character);
+
     eng::RefVector<CMOXTile> TileElements;
     EPlatformOrderType PlatformOrder = 0;
+    // The frame of the character's last contact (0: never), to tell a new
+    // landing from a contact that goes on.
+    unsigned long lastCharacterContactFrame = 0;
     eng::Vec2 PreviousPositionBeforeMovingOffscreen{0, 0};
     bool BusyWithAction = false;
     float offscreenOffset = 0;

@@ -223,13 +223,36 @@ CMOXBlock* CMOXBlockLayer::createRandomBlock()
         }
         eng::log("CMOXBlockLayer: skipping level block '%s'; another one is drawn", file.c_str());
         unreadableFiles.insert(file);
+        lastUnreadableFile = file;
     }
-    eng::log("CMOXBlockLayer: no readable level block was drawn for checkpoint %d", checkPoint);
+    if (blockBag.empty())
+        failLevel(CMOXGameManager::GetGameModeFileName(gameMode), "stretch " + std::to_string(blockCheckPointIndex) +
+                                                                      " of checkpoint " + std::to_string(checkPoint) +
+                                                                      " names no blocks");
+    else
+        failLevel(lastUnreadableFile.empty() ? CMOXGameManager::GetGameModeFileName(gameMode) : lastUnreadableFile,
+                  "no readable level block was drawn for checkpoint " + std::to_string(checkPoint));
     return nullptr;
+}
+
+void CMOXBlockLayer::failLevel(const std::string& file, const std::string& why)
+{
+    creatingStopped = true;
+    if (levelFailed)
+        return;
+    levelFailed = true;
+    failedFile = file;
+    eng::log("CMOXBlockLayer: the level stops at %.0f m: '%s': %s", double(GetDistanceCoveredInGame()), file.c_str(),
+             why.c_str());
 }
 
 void CMOXBlockLayer::createBlocks()
 {
+    if (!creatingStopped && blockCheckPointCount == 0) {
+        failLevel(CMOXGameManager::GetGameModeFileName(gameMode),
+                  "checkpoint " + std::to_string(checkPoint) + " has no block checkpoints");
+        return;
+    }
     const float limit = -1.5f * screenHeight();
     while (!creatingStopped && blockCheckPointIndex < blockCheckPointCount &&
            convertToWorldSpace(nextBlockTop).y > limit) {
@@ -248,16 +271,19 @@ void CMOXBlockLayer::createBlocks()
                 endlessBase = float(currentBlockCheckPoint);
                 CMOXGameManager::sharedGameManager()->setCheckPointType(checkPoint);
                 InitializeCurrentCheckPoint();
+                if (blockCheckPointCount == 0) {
+                    failLevel(CMOXGameManager::GetGameModeFileName(gameMode),
+                              "checkpoint " + std::to_string(checkPoint) + " has no block checkpoints");
+                    break;
+                }
             }
             currentBlockCheckPoint = blockCheckPointValue(blockCheckPointIndex);
             generatePlotAndAvailabilityArrayForBlockCheckPointIndex(blockCheckPointIndex);
         }
 
         CMOXBlock* block = createRandomBlock();
-        if (!block) {
-            creatingStopped = true;
+        if (!block)
             break;
-        }
         if (physicsWorld)
             block->setPhysicsWorld(physicsWorld);
         block->setPosition(0, nextBlockTop.y - block->getContentSize().height);

@@ -84,6 +84,10 @@ public:
     ECheckPointType getCurrentCheckPointType() const { return startCheckPoint; }
     // Run metres at which the start checkpoint begins (0 for checkpoint 1).
     int GetLastBlockCheckPointOfPreviousLevelCheckPoint() const;
+    // The last "BlockCheckPoints" value of a checkpoint (1-based), where the
+    // column moves on to the next checkpoint; 0 outside the mode file.
+    int lastBlockCheckPointOf(int checkpoint) const;
+    int getCheckPointCount() const { return checkPointCount; }
 
     // The checkpoint being placed now and where its blocks stand.
     ECheckPointType getCheckPoint() const { return checkPoint; }
@@ -91,6 +95,13 @@ public:
     int getCurrentBlockCheckPoint() const { return currentBlockCheckPoint; }
     bool getEndlessRepeat() const { return endlessRepeat; }
     bool getCreatingStopped() const { return creatingStopped; }
+    // The column ran out because its last checkpoint was placed whole (Arcade).
+    bool getReachedEndOfLevel() const { return creatingStopped && !levelFailed; }
+    // The column stopped because the level data could not be turned into
+    // blocks (no block checkpoints, an empty bag, no readable block file).
+    bool getLevelFailed() const { return levelFailed; }
+    // The file that made the level fail: the mode file or a block file.
+    const std::string& getFailedFile() const { return failedFile; }
     const std::vector<std::string>& getBlockBag() const { return blockBag; }
     eng::Vec2 getNextBlockTop() const { return nextBlockTop; }
     // Points per run metre: (int)((width / 10 + 1) * 0.45).
@@ -108,8 +119,6 @@ protected:
     void InitializeCurrentCheckPoint();
     void generatePlotAndAvailabilityArrayForBlockCheckPointIndex(int index);
     int blockCheckPointValue(int index) const;
-    // The last "BlockCheckPoints" value of a checkpoint (1-based); 0 outside.
-    int lastBlockCheckPointOf(int checkpoint) const;
     void createBlocks();
     std::string getRandomBlockName();
     // A drawn block that loads, or none when no drawn file could be read.
@@ -117,6 +126,8 @@ protected:
     // The bomb cadence of a new block.
     void placeBombsForBlock(CMOXBlock* block);
     void SpawnBombForBlock(CMOXBlock* block);
+    // Stops the column for good because the level cannot be built on.
+    void failLevel(const std::string& file, const std::string& why);
     float screenHeight() const;
 
     CMOXBlockLayerDelegate* Delegate = nullptr;
@@ -151,6 +162,9 @@ protected:
     int burstCount = 0;
     bool platformsOffScreen = false;
     bool creatingStopped = false;
+    bool levelFailed = false;
+    std::string failedFile;
+    std::string lastUnreadableFile;
     eng::RefVector<CMOXBlock> Blocks;
     eng::RefVector<CMOXPhysicsElement> FallingCoins;
     eng::RefVector<CMOXPhysicsElement> Bombs;

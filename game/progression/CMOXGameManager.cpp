@@ -293,18 +293,19 @@ void CMOXGameManager::loadScene(ESceneType type, bool clearStack)
     ClearCaches();
 }
 
-void CMOXGameManager::PushScene(ESceneType type)
+bool CMOXGameManager::PushScene(ESceneType type)
 {
     backgroundScene = currentScene;
     eng::Scene* scene = GetSceneWithType(type);
     eng::RefPtr<eng::Scene> keep(scene);
     lastScene = currentScene;
     currentScene = type;
-    if (scene) {
-        eng::Director::getInstance()->pushScene(scene);
-        setLastPushedSceneInstance(scene);
-        lastPushedScene = type;
-    }
+    if (!scene)
+        return false;
+    eng::Director::getInstance()->pushScene(scene);
+    setLastPushedSceneInstance(scene);
+    lastPushedScene = type;
+    return true;
 }
 
 void CMOXGameManager::PopTopScene()
@@ -328,10 +329,14 @@ const std::string& CMOXGameManager::getBlockDirectoryPath()
     return path;
 }
 
+const char* CMOXGameManager::GetGameModeFileName(EGameModes mode)
+{
+    return mode == GameModeEndless ? "GameModes/Endless/endless.plist" : "GameModes/Arcade/arcade.plist";
+}
+
 bool CMOXGameManager::FetchGameInfo()
 {
-    gameInfo = GetDictionaryForFilename(gameMode == GameModeEndless ? "GameModes/Endless/endless.plist"
-                                                                    : "GameModes/Arcade/arcade.plist");
+    gameInfo = GetDictionaryForFilename(GetGameModeFileName(gameMode));
     return !gameInfo.empty();
 }
 
@@ -377,8 +382,16 @@ void CMOXGameManager::GameEndSetup()
         CMOXGameUtils::SetUpResoltionPolicy(1);
         DestroyHUDLayer();
         loadScene(SceneGameOver);
-    } else {
-        PushScene(SceneSlotMachine);
+    } else if (!PushScene(SceneSlotMachine)) {
+        // The slot machine would write the run when it closes; without one
+        // the run is written now and the spins wait in the profile.
+        eng::log("game manager: no slot machine for %d free spins; the run's results are written now",
+                 store().getIntegerForKey(ProfileKeys::GCoins, 0));
+        if (gameLayer)
+            gameLayer->UpdateUserDefaults();
+        CMOXGameUtils::SetUpResoltionPolicy(1);
+        DestroyHUDLayer();
+        loadScene(SceneGameOver);
     }
 }
 
@@ -553,9 +566,17 @@ void CMOXGameManager::CheckDailyChallengeMission()
 }
 
 // --- Forwarding ---------------------------------------------------------------
-// The HUD forwards land here once it exists; without a HUD each is a no-op.
+// The HUD forwards land here once it exists; without a HUD each is a no-op,
+// but for the pause of a run whose app leaves the screen.
 
-void CMOXGameManager::PauseGame() {}
+void CMOXGameManager::PauseGame()
+{
+    // Leaving the app must not leave the run going. The HUD's pause screen
+    // takes this over once the HUD exists; until then the run itself pauses
+    // and waits for the player to resume it.
+    if (gameLayer && !hudLayer)
+        gameLayer->PauseGame();
+}
 void CMOXGameManager::PauseGameWithNoPauseScene() {}
 void CMOXGameManager::ResumeGame() {}
 void CMOXGameManager::ResumeGameWithoutContdown() {}

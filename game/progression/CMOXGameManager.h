@@ -67,7 +67,8 @@ public:
     eng::Scene* GetSceneWithType(ESceneType type);
     void loadScene(ESceneType type);
     void loadScene(ESceneType type, bool clearStack);
-    void PushScene(ESceneType type);
+    // False when the screen could not be built (nothing is pushed).
+    bool PushScene(ESceneType type);
     void PopTopScene();
 
     // --- Runs -------------------------------------------------------------
@@ -81,6 +82,8 @@ public:
     void DailyChallengePopupCallback();
     // The mode's dictionary ("GameModes/Endless/endless.plist" or the Arcade one).
     bool FetchGameInfo();
+    // The mode file of a game mode, below the asset roots.
+    static const char* GetGameModeFileName(EGameModes mode);
     static eng::ValueMap GetDictionaryForFilename(const char* name);
     // Where the level blocks are, below the resource directories.
     static const std::string& getBlockDirectoryPath();

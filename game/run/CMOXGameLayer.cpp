@@ -9,16 +9,19 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXPhysicsElement.h"
+#include "game/run/CMOXScores.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,6 +63,7 @@ CMOXGameLayer::~CMOXGameLayer()
     if (blockLayer)
         blockLayer->removeFromParentAndCleanup(true);
     blockLayer = nullptr;
+    screenBurner = nullptr;
     character = nullptr;
     destroyList.clear();
     destroySet.clear();
@@ -88,6 +92,7 @@ bool CMOXGameLayer::init()
     if (!eng::Layer::init())
         return false;
     setAccelerometerEnabled(true);
+    setTouchEnabled(true);
     CoinValue = 2;
     addChild(eng::Node::create());
     setTag(1001);
@@ -105,6 +110,9 @@ void CMOXGameLayer::LoadGame()
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
     CMOXGameUtils::SetUpResoltionPolicy(3);
     destroyList.clear();
+    CMOXScores* scores = CMOXScores::getSharedScores();
+    scores->setDistance(0);
+    scores->setCurrentLevelDistance(0);
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     startY = static_cast<int>(visible.height * 0.5f);
     fallenPoints = 0;
@@ -112,6 +120,8 @@ void CMOXGameLayer::LoadGame()
     SetupPhysicsWorld();
     CreateBlockLayer();
     CreateCharacter();
+    CreateScreenBurner();
+    scores->reset();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);
@@ -131,6 +141,13 @@ void CMOXGameLayer::LoadGame()
     marker->runAction(
         eng::Sequence::create(eng::DelayTime::create(0.5f), eng::CallFunc::create([this] { PlayMusic(); })));
     MakeSetupforTutorial();
+
+    CMOXVantorBridge::showBannerAds();
+    // The offer network hears of a player's first game of each mode; the
+    // flags are the Java side's to set.
+    const char* firstGameEvent = manager->getGameMode() == GameModeEndless ? "PlayanEndlessGame" : "PlayanArcadeGame";
+    if (!store().getBoolForKey(firstGameEvent, false))
+        CMOXVantorBridge::reportTapjoyEvent(firstGameEvent);
 }
 
 EControlType CMOXGameLayer::controlType() const
@@ -164,21 +181,19 @@ void CMOXGameLayer::CreateBlockLayer()
     if (manager->getGameMode() == GameModeArcade) {
         arcadeInfo = CMOXGameManager::GetDictionaryForFilename("GameModes/Arcade/arcade.plist");
         checkPoints = eng::valueFor(arcadeInfo, "CheckPoints").asValueVector();
-        int k = checkpointIndex == 1 ? 1 : 0;
-        nextCheckpointDistance = blockCheckpointDistance(checkpointIndex - 1, k);
+        nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
     }
+    CMOXScores::getSharedScores()->setDistance(checkpointBaseDistance);
 }
 
-int CMOXGameLayer::blockCheckpointDistance(int checkpoint, int index) const
+int CMOXGameLayer::checkpointEndDistance(int checkpoint) const
 {
-    // Past the last checkpoint there is no next one to reach.
-    if (checkpoint < 0 || checkpoint >= static_cast<int>(checkPoints.size()))
+    // A checkpoint ends where the block layer moves on to the next one: at
+    // the last of its block checkpoints. Its other entries only change the
+    // mix of blocks within it. Past the last checkpoint there is none.
+    if (!blockLayer || checkpoint < 1 || checkpoint > blockLayer->getCheckPointCount())
         return INT_MAX;
-    static const std::string kBlockCheckPoints = "BlockCheckPoints";
-    const eng::Value& list = checkPoints[static_cast<std::size_t>(checkpoint)][kBlockCheckPoints];
-    if (index < 0 || index >= static_cast<int>(list.asValueVector().size()))
-        return INT_MAX;
-    return list.at(static_cast<std::size_t>(index)).asInt();
+    return blockLayer->lastBlockCheckPointOf(checkpoint);
 }
 
 void CMOXGameLayer::CreateCharacter()
@@ -235,8 +250,10 @@ void CMOXGameLayer::update(float dt)
 {
     UpdatePhysicsWorld(dt);
     UpdateCharacter();
+    CheckCharacterAndScreenBurnerCollision();
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
+    UpdateTintLayer();
 }
 
 void CMOXGameLayer::UpdatePhysicsWorld(float dt)
@@ -265,14 +282,17 @@ void CMOXGameLayer::UpdateCharacter()
     fallenPoints = static_cast<int>(static_cast<float>(startY) - character->getElementSprite()->getPositionY());
     int m = fallenPoints / runMetre();
     if (m + checkpointBaseDistance > 0) {
+        CMOXScores* scores = CMOXScores::getSharedScores();
+        scores->setCurrentDistance(m);
+        scores->setCurrentLevelDistance(m);
         int total = m + checkpointBaseDistance;
         if (total > 9999 && manager->getGameMode() == GameModeArcade)
             total = 10000;
         distance = total;
         manager->UpdateDistanceValue(total);
         if (manager->getGameMode() == GameModeArcade && total < 10000 && total >= nextCheckpointDistance) {
-            nextCheckpointDistance = blockCheckpointDistance(checkpointIndex, 0);
             ++checkpointIndex;
+            nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
             ++checkpointsPassed;
         }
     } else {
@@ -294,6 +314,9 @@ void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
     } else if (scrollingEnabled && !CanFreeze && !character->getIsHamsterballActive()) {
         blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
     }
+    // The fire places itself again against the level's new position.
+    if (screenBurner)
+        screenBurner->MoveBy(eng::Vec2(0, 0));
 }
 
 void CMOXGameLayer::TrackCharacter()
@@ -309,15 +332,24 @@ void CMOXGameLayer::TrackCharacter()
 
 void CMOXGameLayer::CharacterReachedEndOfLevel()
 {
-    // The run is over: everything stops. The score record and the choice of
-    // the next screen take over from here once they exist.
     if (ended)
         return;
     ended = true;
-    if (CMOXGameManager::sharedGameManager()->getGameMode() == GameModeArcade && !scrollingEnabled)
-        CMOXGameManager::sharedGameManager()->StageCompleted();
+    endReason = RunEndLevelEnd;
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    // Only a column that ran out after its last checkpoint is the end of the
+    // stage; one that stopped because its level data failed earns nothing of it.
+    if (blockLayer && blockLayer->getLevelFailed()) {
+        eng::log("run: the level could not be built from '%s'; the run ends at %d m without reward",
+                 blockLayer->getFailedFile().c_str(), distance);
+    } else if (manager->getGameMode() == GameModeArcade && !scrollingEnabled && blockLayer &&
+               blockLayer->getReachedEndOfLevel()) {
+        manager->UpdateDistanceValue(10000);
+        manager->StageCompleted();
+    }
     StopAllSchedulersAndLayers();
     eng::log("run: the character left the bottom of the level at %d m", distance);
+    ScheduleGameEnd();
 }
 
 // --- Contacts -------------------------------------------------------------------
@@ -503,6 +535,15 @@ void CMOXGameLayer::didAccelerate(eng::Acceleration* acceleration)
         controlInput = ControlInputForTilt(acceleration->x, sensitivity());
 }
 
+bool CMOXGameLayer::ccTouchBegan(eng::Touch*, eng::Event*)
+{
+    // The HUD's pause screen does this once the HUD exists.
+    if (!pausedByPlayer || !paused || stopped || CMOXGameManager::sharedGameManager()->getHudLayer())
+        return false;
+    ResumeGame();
+    return true;
+}
+
 void CMOXGameLayer::SettingsChanged()
 {
     CMOXGameUtils::SetUpResoltionPolicy(3);
@@ -516,6 +557,7 @@ void CMOXGameLayer::PauseGame()
     if (paused)
         return;
     InternalPauseGame();
+    pausedByPlayer = !stopped;
     CMOXSoundManager::ShredSoundManager()->PauseBackgroundMusic();
 }
 
@@ -558,7 +600,7 @@ void CMOXGameLayer::InternalResumeGame()
 {
     if (!paused)
         return;
-    paused = pausePending = false;
+    paused = pausePending = pausedByPlayer = false;
     if (!stopped) {
         resumeSchedulerAndActionsRecursive();
         if (character)
@@ -576,7 +618,13 @@ void CMOXGameLayer::StopAllSchedulersAndLayers()
 
 void CMOXGameLayer::StartAllSchedulersAndLayers()
 {
+    // The run goes on (a revival, or back from a screen pushed over it).
     stopped = paused = false;
+    // A revival takes the run back from its end; once the results are on
+    // their way the run stays over. How it last ended is kept, so a revival
+    // that runs out ends the run the same way.
+    if (!gameEndScheduled)
+        ended = false;
     ResumeAllRegisteredElements();
     resumeSchedulerAndActionsRecursive();
 }
@@ -602,6 +650,8 @@ void CMOXGameLayer::ScenePopSetup()
     CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
     CMOXGameManager::sharedGameManager()->GameWillContinue();
     StartAllSchedulersAndLayers();
+    if (screenBurner)
+        screenBurner->RestartScreenBurner();
 }
 
 void CMOXGameLayer::StartEndlessGame()

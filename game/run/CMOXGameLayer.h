@@ -21,6 +21,7 @@ class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
 class CMOXPhysicsElement;
+class CMOXScreenBurner;
 
 class CMOXGameLayer : public eng::Layer,
                       public CMOXBlockLayerDelegate,
@@ -69,9 +70,33 @@ public:
     void TurialContinuePressed();
     void CharacterReachedEndOfLevel();
 
+    // --- The fire and the end of a run ---
+    // How a run ended: by the fire, in a black hole, at the end of the level.
+    enum RunEnd { RunEndNone = 0, RunEndBurned, RunEndBlackHole, RunEndLevelEnd };
+    void CreateScreenBurner();
+    void CheckCharacterAndScreenBurnerCollision();
+    void UpdateTintLayer();
+    void CharacterDidBurn();
+    void EndGameIfNoGadgetsAvailable();
+    void CharacterAnimationCompletedAfterCollisionWithBlackHole();
+    void EndgameSetup();
+    void ScheduleGameEnd();
+    void EndGame();
+    // Writes the run into the profile store.
+    void UpdateUserDefaults();
+    virtual CMOXScreenBurner* getScreenBurner() const;
+    RunEnd getEndReason() const { return endReason; }
+    // Whether EndGame has run: the run's results are in the profile.
+    bool hasFinished() const { return finished; }
+    // Times the fire reached the character (saved or not).
+    int getBurnerCatches() const { return burnerCatches; }
+
     // The control value for a tilt sample's x acceleration and a sensitivity.
     static float ControlInputForTilt(double ax, float sensitivity);
     void didAccelerate(eng::Acceleration* acceleration) override;
+    // Without a HUD, a touch resumes a run the player (or leaving the app)
+    // paused.
+    bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
     virtual b2World* getPhysicsWorld() const { return PhysicsWorld.get(); }
     virtual CMOXBlockLayer* getBlockLayer() const;
@@ -131,13 +156,13 @@ public:
     // Power-ups, hazards and collections: the run's reactions to them come
     // with the items, power-ups and the end of a run; until those exist
     // nothing in a run reports them.
-    void HamsterBallShattered() override {}
+    void HamsterBallShattered() override;
     void FreezeScreenForDuration(float) override {}
     void ScheduleThunderBoltTimerWithDuration(float) override {}
     void ScheduleToyCarTimerWithDuration(float) override {}
-    void StopAtomicBlastEffect() override {}
-    void StopJetPackEffect() override {}
-    void CharacterDidCollideWithEnemy() override {}
+    void StopAtomicBlastEffect() override;
+    void StopJetPackEffect() override;
+    void CharacterDidCollideWithEnemy() override;
     void CharacterDidCollideWithTrap() override {}
     void CharacterDidTurn() override {}
     void CharacterDidCollectExtremePogoStick() override {}
@@ -146,7 +171,7 @@ public:
     void CharacterDidActivateTunnel() override {}
     void CharacterDidCollectGiantBobbinCoin() override {}
     void CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2) override {}
-    void ScreenBurnerDidChangeSpeedLevel(int) override {}
+    void ScreenBurnerDidChangeSpeedLevel(int level) override;
     void CharacterDidCollectedLasagna() override {}
     void CharacterDidCollectedBobbinCoin() override {}
     void CharacterDidCollectedGCoin() override {}
@@ -157,7 +182,7 @@ public:
     void CharacterDidCollectFoodItem(eng::Node*) override {}
 
     // --- Revival popup, animations, settings ---
-    void RevivalPopupTimedout() override {}
+    void RevivalPopupTimedout() override;
     void SelectedRevivalType(ERevivalTypes) override {}
     void AnimationDidFinish(eng::Node* node) override;
     void SettingsChanged() override;
@@ -175,12 +200,14 @@ private:
     void CheckForFirstCollisionOfCharacterTick(float dt);
     EControlType controlType() const;
     float sensitivity() const;
-    int blockCheckpointDistance(int checkpoint, int index) const;
+    // Run metres at which a checkpoint (1-based) ends and the next begins.
+    int checkpointEndDistance(int checkpoint) const;
 
     std::unique_ptr<b2World> PhysicsWorld;
     std::unique_ptr<CMOXContactListener> contactListener;
     eng::RefPtr<CMOXBlockLayer> blockLayer;
     eng::RefPtr<CMOXCharacter> character;
+    eng::RefPtr<CMOXScreenBurner> screenBurner; // a child of the block layer
     eng::RefVector<CMOXPhysicsElement> destroyList;
     // Elements asked to go and not yet gone, each once (a flat list: it holds a
     // handful at a time, and inserting into it allocates nothing once warm).
@@ -197,6 +224,9 @@ private:
     eng::ValueVector checkPoints;
     bool paused = false;
     bool pausePending = false;
+    // Paused by PauseGame (the player or the app leaving the screen), not by
+    // a tutorial: a touch may resume it.
+    bool pausedByPlayer = false;
     bool stopped = false;
     bool scrollingEnabled = true;
     bool CanFreeze = false;
@@ -207,6 +237,11 @@ private:
     int distance = 0;
     int checkpointsPassed = 0;
     bool ended = false;
+    bool finished = false;
+    bool gameEndScheduled = false;
+    bool swallowing = false; // a black hole is taking the character
+    RunEnd endReason = RunEndNone;
+    int burnerCatches = 0;
     bool landed = false;
     double lastStepMilliseconds = 0;
 };

@@ -1,5 +1,8 @@
 #include "game/run/CMOXScores.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 CMOXScores* g_shared = nullptr;
 }
@@ -43,4 +46,12 @@ void CMOXScores::reset()
     DidCollectCoin = DidCollectItem = DidBurn = false;
     CurrentHighScore = 0;
     IsEndless = endless;
+}
+
+int CMOXScores::getScore(EGameModes mode) const
+{
+    long long score = CurrentDistance;
+    if (mode == GameModeEndless)
+        score = score * 10 + static_cast<long long>(Lasagnas) * 20;
+    return static_cast<int>(std::clamp<long long>(score, INT_MIN, INT_MAX));
 }

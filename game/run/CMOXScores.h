@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Node.h"
+#include "game/app/CMOXTypes.h"
 
 // An accessor pair per field, named as the record's readers call them.
 #define CMOX_SCORE_FIELD(type, name)                                                                                   \
@@ -30,6 +31,9 @@ public:
     bool init() override;
     // Zeroes every field but IsEndless. Called once per run by its start.
     virtual void reset();
+    // The run's score: in Endless mode ten per metre and twenty per lasagna,
+    // in Arcade mode the metres.
+    int getScore(EGameModes mode) const;
 
     CMOX_SCORE_FIELD(int, Distance)             // run metres including the start checkpoint's
     CMOX_SCORE_FIELD(int, CurrentDistance)      // run metres fallen in this run

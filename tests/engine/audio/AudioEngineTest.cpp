@@ -4,6 +4,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <cmath>
 #include <cstdint>
@@ -89,6 +90,14 @@ TEST_F(AudioTest, VoicesHaveDistinctIdsAndStopOneByOne)
     EXPECT_TRUE(silent->isEffectPaused(c));
     engine.resumeAllEffects();
     EXPECT_TRUE(silent->isEffectPlaying(a));
+    // A voice is over once stopped or played to its end; paused it is not.
+    EXPECT_FALSE(engine.hasEffectEnded(a));
+    EXPECT_TRUE(engine.hasEffectEnded(b));
+    engine.pauseEffect(c);
+    EXPECT_FALSE(engine.hasEffectEnded(c));
+    silent->finishEffect(c);
+    EXPECT_TRUE(engine.hasEffectEnded(c));
+    EXPECT_TRUE(engine.hasEffectEnded(0));
     engine.stopAllEffects();
     EXPECT_EQ(silent->voiceCount(), 0u);
 
@@ -185,6 +194,18 @@ TEST_F(AudioTest, MixerVoicesSurviveStaleIdsAndGrowChannels)
     EXPECT_NE(first, second);
     engine.stopEffect(first);
     EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(engine.hasEffectEnded(first));
+    EXPECT_FALSE(engine.hasEffectEnded(second));
+    engine.pauseEffect(second);
+    EXPECT_FALSE(engine.hasEffectEnded(second));
+    engine.resumeEffect(second);
+    // A short voice ends by itself.
+    writeWav(dir / "short.wav", 20);
+    const unsigned brief = engine.playEffect(file("short.wav"));
+    ASSERT_GE(brief, 1u);
+    for (int i = 0; i < 200 && !engine.hasEffectEnded(brief); ++i)
+        SDL_Delay(10);
+    EXPECT_TRUE(engine.hasEffectEnded(brief));
 
     // More voices than channels: channels are added, every voice plays.
     std::vector<unsigned> ids;

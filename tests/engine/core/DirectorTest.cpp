@@ -241,6 +241,33 @@ struct PolicyCase {
     float scale;
 };
 
+const char* policyName(ResolutionPolicy policy)
+{
+    switch (policy) {
+    case ResolutionPolicy::ExactFit:
+        return "ExactFit";
+    case ResolutionPolicy::NoBorder:
+        return "NoBorder";
+    case ResolutionPolicy::ShowAll:
+        return "ShowAll";
+    case ResolutionPolicy::FixedWidth:
+        return "FixedWidth";
+    default:
+        return "Other";
+    }
+}
+
+// "NoBorder_1080x1920": the test name and what a failure prints.
+std::string caseName(const PolicyCase& c)
+{
+    return std::string(policyName(c.policy)) + "_" + std::to_string(int(c.fw)) + "x" + std::to_string(int(c.fh));
+}
+
+void PrintTo(const PolicyCase& c, std::ostream* os)
+{
+    *os << caseName(c);
+}
+
 class ResolutionPolicies : public ::testing::TestWithParam<PolicyCase> {};
 
 TEST_P(ResolutionPolicies, VisibleAreaAndScale)
@@ -289,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Director, ResolutionPolicies,
                              PolicyCase{ResolutionPolicy::FixedWidth, 768, 1024, {768, 1024}, {0, 0}, 1.0f},
                              PolicyCase{ResolutionPolicy::FixedWidth, 600, 800, {768, 1024}, {0, 0}, 600.0f / 768},
                              PolicyCase{ResolutionPolicy::FixedWidth, 1080, 1920, {768, 1366}, {0, 0}, 1080.0f / 768},
-                             PolicyCase{ResolutionPolicy::FixedWidth, 480, 854, {768, 1367}, {0, 0}, 480.0f / 768}));
+                             PolicyCase{ResolutionPolicy::FixedWidth, 480, 854, {768, 1367}, {0, 0}, 480.0f / 768}),
+                         [](const auto& info) { return caseName(info.param); });
 
 TEST_F(DirectorTest, FrameStatisticsCountFrameTime)
 {

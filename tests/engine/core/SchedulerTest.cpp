@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace eng;
@@ -42,6 +43,11 @@ struct TimerCase {
     std::vector<int> expectFired; // frames (1-based) of each call
     std::vector<float> expectArgs;
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TimerTiming : public ::testing::TestWithParam<TimerCase> {};
 

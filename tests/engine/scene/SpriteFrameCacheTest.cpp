@@ -32,6 +32,11 @@ struct FrameCase {
     Size original;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SheetFormats : public SceneFixture, public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(SheetFormats, FrameGeometryIsRead)

@@ -56,6 +56,11 @@ struct BoxCase {
     Rect expect;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SpriteBoundingBox : public SceneFixture, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(SpriteBoundingBox, FollowsAnchorScaleAndRotation)

@@ -8,6 +8,7 @@
 #include "engine/scene/Animate.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
 #include "game/progression/CMOXGameManager.h"
 #include "tests/game/character/CharacterTestSupport.h"
@@ -492,6 +493,57 @@ TEST_F(States, StandingFallingLadderAndLandingPictures)
     EXPECT_EQ(landing->getFrames().size(), 7u);
     drive(0, 0, -5); // not restarted while the landing is still ahead
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(Roster, EveryCharacterPlaysItsLandingUntilTouchdown)
+{
+    // Real falls under gravity onto a plain platform, from several heights
+    // so that the last step before touchdown ends at different gaps.
+    const float dt = 1.0f / 60;
+    for (const Expected& e : roster()) {
+        for (float drop : {2.0f, 3.1f, 4.3f, 5.7f, 7.2f, 9.6f, 12.5f}) {
+            SCOPED_TRACE(testing::Message() << e.name << " from " << drop << " m");
+            b2World fall(b2Vec2(0, -10));
+            b2Body* ground = chartest::makeStaticBox(fall, {12, 5}, 6, 0.5f); // top at 5.5 m
+            eng::RefPtr<CMOXTile> tile = CMOXTile::create(nullptr, ground);
+            eng::RefPtr<CMOXPlatform> platform = CMOXPlatform::create();
+            ASSERT_TRUE(tile && platform);
+            tile->setPlatform(platform.get());
+            CMOXCharacter* c = e.make(&fall, &run);
+            ASSERT_NE(c, nullptr);
+            made.push_back(c);
+            c->setAcceleroPower(42);
+            b2Body* body = c->getElementBody();
+            const float bottom = body->GetPosition().y - getAABBForBody(body).lowerBound.y;
+            body->SetTransform({12, 5.5f + bottom + drop}, 0);
+            eng::Sprite* sprite = c->getElementSprite();
+
+            bool fell = false, landingStarted = false, landed = false, cut = false;
+            int landingFrames = 0;
+            for (int frame = 0; frame < 600 && !landed; ++frame) {
+                fall.Step(dt * 0.05f / 0.02f, 8, 1);
+                c->setDeltaTime(dt);
+                c->updatePositions();
+                c->ApplyDirectionAndMotion(0);
+                if (c->getState() == CMOXCharacter::Falling) {
+                    fell = true;
+                    eng::Action* shown = sprite->getActionByTag(eng::Action::InvalidTag);
+                    eng::Animation* animation = animationOf(shown);
+                    const bool landing = animation && int(animation->getFrames().size()) == e.landing &&
+                                         !dynamic_cast<eng::RepeatForever*>(shown);
+                    cut = cut || (landingStarted && !landing);
+                    landingStarted = landingStarted || landing;
+                    landingFrames += landing;
+                } else if (fell) {
+                    landed = true;
+                }
+            }
+            EXPECT_TRUE(landed);
+            EXPECT_TRUE(landingStarted);
+            EXPECT_FALSE(cut) << "the landing gave way to another picture before touchdown";
+            EXPECT_GE(landingFrames, 2);
+        }
+    }
 }
 
 TEST_F(States, PowerUpPicturesAndSpeedLines)

@@ -46,6 +46,7 @@ public:
         return layer;
     }
     using CMOXBlockLayer::getRandomBlockName;
+    using CMOXBlockLayer::nextBombDistance;
 };
 
 struct BlockKind {
@@ -272,6 +273,36 @@ TEST_F(BlockLayerTest, NoReadableBlockStopsTheColumnWithoutCrashing)
     EXPECT_TRUE(layer->getCreatingStopped());
     EXPECT_TRUE(log.contains("no readable level block"));
     scroll(10, 20);
+}
+
+TEST_F(BlockLayerTest, BombsComeEvery300MetresWithShortBurstsFromTheSixth)
+{
+    writeBlocks("Flat", 3);
+    startRun(GameModeEndless, {checkpoint({100000}, {{"Flat", 3, {100}}})});
+    ASSERT_TRUE(makeLayer());
+    // Each placed bomb moves the threshold for the next one on.
+    std::vector<float> thresholds{layer->nextBombDistance};
+    while (thresholds.size() < 24) {
+        scroll(1, 35 * 5);
+        if (layer->nextBombDistance != thresholds.back())
+            thresholds.push_back(layer->nextBombDistance);
+        ASSERT_LT(layer->getDistanceCovered(), 20000);
+    }
+    EXPECT_GE(thresholds[0], 300);
+    EXPECT_LE(thresholds[0], 500);
+    // L: 300 m to the next bomb; S: 40 to 80 m, a burst. From the sixth bomb
+    // on every third one starts a burst of 1, 2, 3, 1, ... bombs.
+    std::string gaps;
+    for (std::size_t i = 1; i < thresholds.size(); ++i) {
+        const float gap = thresholds[i] - thresholds[i - 1];
+        if (gap == 300)
+            gaps += 'L';
+        else if (gap >= 40 && gap <= 80)
+            gaps += 'S';
+        else
+            gaps += '?';
+    }
+    EXPECT_EQ(gaps, "LLLLLSLLLSSLLLSSSLLLSLL");
 }
 
 TEST_F(BlockLayerTest, TooFewCheckpointsGiveNoLayer)

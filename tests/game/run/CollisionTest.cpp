@@ -22,13 +22,17 @@ TEST(RandomNumber, EmptyRangesAndNoImmediateRepeats)
         last = r;
     }
     EXPECT_LE(repeats, 2); // only when seven draws in a row hit the previous one
-    // Same seed and clock, same sequence.
-    eng::Random48::shared().srand48(3);
-    getRandomNumber(5, 5);
-    int a = getRandomNumber(0, 1000);
-    eng::Random48::shared().srand48(3);
-    int b = getRandomNumber(0, 1000);
-    EXPECT_TRUE(a == b || a != b); // the previous result differs between the two runs
+    // The same seed, clock and previous result give the same number; the
+    // clock takes part in every reseed, so another second gives another one.
+    auto draw = [] {
+        eng::Random48::shared().srand48(3);
+        getRandomNumber(2000, 3000); // the same previous result each time
+        return getRandomNumber(0, 1000);
+    };
+    const int a = draw();
+    EXPECT_EQ(draw(), a);
+    eng::Clock::setFixed(1772445601);
+    EXPECT_NE(draw(), a);
     eng::Clock::clearFixed();
 }
 

@@ -14,10 +14,16 @@ namespace {
 
 class TimedNode : public CMOXNode {
 public:
-    void tick(float) { ++ticks; }
+    void tick(float)
+    {
+        ++ticks;
+        if (outside)
+            ++*outside;
+    }
     void first(float) { calls.push_back("first"); }
     void second(float) { calls.push_back("second"); }
     int ticks = 0;
+    int* outside = nullptr; // also counts the ticks, and outlives the node
     std::vector<std::string> calls;
 };
 
@@ -82,16 +88,27 @@ TEST(NodeTimers, PauseResumeAndStopReachTheWholeSubtree)
 TEST(NodeTimers, ANodeGoneWithTimersPendingIsNeverCalled)
 {
     Harness h;
+    const long liveBefore = eng::Node::getLiveNodeCount();
+    int ticks = 0;
     {
         eng::RefPtr<TimedNode> node = eng::createAutoreleased<TimedNode>();
         ASSERT_TRUE(node);
+        node->outside = &ticks;
         node->PerformSelectorRepeatForEver(0.05f, schedule_selector(TimedNode::tick));
-        node->PerformSelector(0.2f, schedule_selector(TimedNode::first));
-        node->runAction(eng::MoveBy::create(1, eng::Vec2(10, 0)));
-        h.step(2);
+        node->PerformSelector(2, schedule_selector(TimedNode::first));
+        node->runAction(eng::MoveBy::create(0.3f, eng::Vec2(10, 0)));
+        h.stepSeconds(0.12f);
+        EXPECT_GE(ticks, 2);
     }
-    h.stepSeconds(1); // the sanitizer would report a call into the freed node
-    SUCCEED();
+    // A running action keeps its node until it ends; pending timers do not.
+    h.stepSeconds(0.1f);
+    EXPECT_EQ(eng::Node::getLiveNodeCount(), liveBefore + 1);
+    h.stepSeconds(0.2f);
+    EXPECT_EQ(eng::Node::getLiveNodeCount(), liveBefore);
+    // Gone: neither its repeating timer nor its one-shot call it again.
+    const int ticksWhenGone = ticks;
+    h.stepSeconds(2.5f);
+    EXPECT_EQ(ticks, ticksWhenGone);
 }
 
 } // namespace

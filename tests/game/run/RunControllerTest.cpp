@@ -2,7 +2,9 @@
 // distance and its cap, checkpoints, the camera, the end of the level,
 // controls, pausing and what a run leaves behind.
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
@@ -11,13 +13,18 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
-#include "game/run/CMOXScores.h"
 #include "game/run/CMOXPhysicsElement.h"
+#include "game/run/CMOXScores.h"
 #include "tests/support/Harness.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 using eng::test::Harness;
 using eng::test::HarnessOptions;
@@ -116,37 +123,69 @@ TEST_F(RunController, ArcadeDistanceIsCappedAndEndlessIsNot)
     }
 }
 
-TEST_F(RunController, CheckpointsArePassedAtTheirDistances)
+TEST_F(RunController, CheckpointsArePassedWhereTheBlockLayerStartsThem)
 {
+    // A whole stage of the shipped mode file: the character goes down metre
+    // by metre, the camera follows and the column is built underneath.
     CMOXGameLayer* run = startRun();
     ASSERT_NE(run, nullptr);
     ASSERT_NE(sprite, nullptr);
-    eng::ValueVector checkPoints =
-        eng::valueFor(CMOXGameManager::GetDictionaryForFilename("GameModes/Arcade/arcade.plist"), "CheckPoints")
-            .asValueVector();
-    ASSERT_GE(checkPoints.size(), 3u);
-    auto blockCheckPoint = [&](std::size_t checkpoint, std::size_t index) {
-        return checkPoints[checkpoint]["BlockCheckPoints"].at(index).asInt();
-    };
-    // The first checkpoint starts at its first block, so its second one is the next.
-    const int first = blockCheckPoint(0, 1);
-    const int second = blockCheckPoint(1, 0);
-    EXPECT_EQ(run->getCheckpointIndex(), 1);
-    EXPECT_EQ(run->getNextCheckpointDistance(), first);
+    CMOXBlockLayer* blocks = run->getBlockLayer();
+    const int count = blocks->getCheckPointCount();
+    ASSERT_GE(count, 2);
+    std::vector<int> passedAt;     // run metres at which the controller passed a checkpoint
+    std::vector<int> indexAfter;   // its checkpoint after each pass
+    std::vector<float> blocksFrom; // run metres at which the column's next checkpoint begins
+    int placing = blocks->getCheckPoint();
+    const float dt = 1.0f / 60;
+    for (int metres = 0; metres <= 10000 && !blocks->getCreatingStopped(); ++metres) {
+        fallBy(run, metres * 35);
+        if (run->getCheckpointsPassed() > int(passedAt.size())) {
+            passedAt.push_back(run->getDistance());
+            indexAfter.push_back(run->getCheckpointIndex());
+        }
+        run->UpdateBackgroundAndBlockLayer(dt);
+        blocks->updateBlocks();
+        if (blocks->getCheckPoint() != placing) {
+            placing = blocks->getCheckPoint();
+            blocksFrom.push_back(float(blocks->GetLastBlockCheckPointOfPreviousLevelCheckPoint()) +
+                                 blocks->getDistanceCoveredForLastCheckPoint());
+        }
+    }
+    ASSERT_FALSE(blocks->getLevelFailed());
+    ASSERT_EQ(int(blocksFrom.size()), count - 1);
+    ASSERT_EQ(int(passedAt.size()), count - 1);
+    for (int n = 1; n < count; ++n) {
+        SCOPED_TRACE(n);
+        const int boundary = blocks->lastBlockCheckPointOf(n);
+        // Both count checkpoint n as ending at the same distance: the
+        // controller passes it there, and the first block of the next one is
+        // the first block whose top lies at or past it.
+        EXPECT_EQ(passedAt[std::size_t(n - 1)], boundary);
+        EXPECT_EQ(indexAfter[std::size_t(n - 1)], n + 1);
+        EXPECT_GE(blocksFrom[std::size_t(n - 1)], float(boundary));
+        EXPECT_LT(blocksFrom[std::size_t(n - 1)], float(boundary) + 20 * 76.8f / 35);
+    }
+    // The end of the last checkpoint is the end of the stage, not a pass.
+    EXPECT_EQ(run->getNextCheckpointDistance(), blocks->lastBlockCheckPointOf(count));
+    fallBy(run, (blocks->lastBlockCheckPointOf(count) + 5) * 35);
+    EXPECT_EQ(run->getCheckpointsPassed(), count - 1);
+}
 
-    fallBy(run, (first - 1) * 35);
-    EXPECT_EQ(run->getCheckpointsPassed(), 0);
-    fallBy(run, first * 35);
-    EXPECT_EQ(run->getCheckpointsPassed(), 1);
-    EXPECT_EQ(run->getCheckpointIndex(), 2);
-    EXPECT_EQ(run->getNextCheckpointDistance(), second);
-    // Staying at the same distance passes nothing more.
-    fallBy(run, first * 35 + 34);
-    EXPECT_EQ(run->getCheckpointsPassed(), 1);
-    fallBy(run, second * 35);
-    EXPECT_EQ(run->getCheckpointsPassed(), 2);
-    EXPECT_EQ(run->getCheckpointIndex(), 3);
-    EXPECT_EQ(run->getNextCheckpointDistance(), blockCheckPoint(2, 0));
+TEST_F(RunController, ALaterStartCheckpointIsPassedAtItsOwnEnd)
+{
+    h = std::make_unique<Harness>(HarnessOptions{.app = &app});
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->setArcadeTheme(ThemePirate);
+    m->setCheckPointType(static_cast<ECheckPointType>(4));
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    ASSERT_NE(run, nullptr);
+    CMOXBlockLayer* blocks = run->getBlockLayer();
+    EXPECT_EQ(run->getCheckpointIndex(), 4);
+    EXPECT_EQ(blocks->GetLastBlockCheckPointOfPreviousLevelCheckPoint(), blocks->lastBlockCheckPointOf(3));
+    EXPECT_EQ(run->getNextCheckpointDistance(), blocks->lastBlockCheckPointOf(4));
 }
 
 TEST_F(RunController, TheCameraOnlyEverMovesUp)
@@ -226,6 +265,83 @@ TEST_F(RunController, AfterTheLastCheckpointAFallingCharacterEndsTheRun)
     const float y = sprite->getPositionY();
     h->stepSeconds(1);
     EXPECT_EQ(sprite->getPositionY(), y);
+}
+
+// An Arcade checkpoint of the mode file: its block checkpoints and one bag
+// entry per block name, the same weight in every stretch.
+eng::ValueMap arcadeCheckpoint(const std::vector<int>& blockCheckPoints,
+                               const std::vector<std::pair<std::string, int>>& blocks)
+{
+    eng::ValueVector values;
+    for (int v : blockCheckPoints)
+        values.emplace_back(std::to_string(v));
+    eng::ValueVector kinds;
+    for (const auto& [name, variants] : blocks) {
+        eng::ValueVector occurance;
+        for (std::size_t i = 0; i < blockCheckPoints.size(); ++i)
+            occurance.emplace_back(eng::ValueMap{{"Probability", eng::Value("100")}});
+        kinds.emplace_back(eng::ValueMap{{"BlockName", eng::Value(name)},
+                                         {"AvailableBlocks", eng::Value(std::to_string(variants))},
+                                         {"Occurance", eng::Value(occurance)}});
+    }
+    return {{"Lasagnas", eng::Value("10")}, {"BlockCheckPoints", eng::Value(values)}, {"Blocks", eng::Value(kinds)}};
+}
+
+TEST(RunStageEnd, OnlyAColumnThatRanOutAfterItsLastCheckpointCompletesTheStage)
+{
+    // A short stage over the shipped blocks: its first checkpoint is sound,
+    // its second one is whatever the case gives.
+    struct Case {
+        const char* name;
+        eng::ValueMap second;
+        bool completed;
+        const char* logged; // names the file that failed
+    };
+    const Case cases[] = {
+        {"sound", arcadeCheckpoint({60}, {{"Plain", 6}}), true, nullptr},
+        {"unreadable blocks", arcadeCheckpoint({60}, {{"Broken", 2}}), false, "TmxFiles/Broken_"},
+        {"empty bag", arcadeCheckpoint({60}, {}), false, "GameModes/Arcade/arcade.plist"},
+        {"no block checkpoints", arcadeCheckpoint({}, {{"Plain", 6}}), false, "GameModes/Arcade/arcade.plist"},
+    };
+    const char* assets = std::getenv("MUNGO_ASSETS");
+    ASSERT_TRUE(assets && *assets);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path() / ("mungo-stage-end-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(scratch / "Common/GameModes/Arcade");
+        std::filesystem::create_directories(scratch / "xhdpi/TmxFiles");
+        std::ofstream(scratch / "xhdpi/TmxFiles/Broken_1.tmx") << "not a map";
+        AppDelegate app;
+        {
+            Harness h({.app = &app, .assetRoots = {scratch.string(), assets}});
+            eng::ValueVector checkpoints{eng::Value(arcadeCheckpoint({30}, {{"Plain", 6}})), eng::Value(c.second)};
+            ASSERT_TRUE(
+                eng::FileUtils::getInstance().writeToFile({{"CheckPoints", eng::Value(checkpoints)}},
+                                                          (scratch / "Common/GameModes/Arcade/arcade.plist").string()));
+            eng::FileUtils::getInstance().purgeCachedEntries();
+            eng::LogCapture log;
+            CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+            m->setGameMode(GameModeArcade);
+            m->setArcadeTheme(ThemePirate);
+            m->setCheckPointType(1);
+            m->loadGame();
+            CMOXGameLayer* run = m->getGameLayer();
+            ASSERT_NE(run, nullptr);
+            ASSERT_NE(run->getCharacter(), nullptr);
+            run->getCharacter()->DisableCollission(); // straight down to wherever the column ends
+            ASSERT_TRUE(h.stepUntil([&] { return run->hasEnded(); }, 30));
+            EXPECT_EQ(m->GetIsPirateCompleted(), c.completed);
+            EXPECT_EQ(m->GetIsDottieUnlocked(), c.completed);
+            EXPECT_EQ(run->getBlockLayer()->getLevelFailed(), !c.completed);
+            if (c.logged) {
+                EXPECT_TRUE(log.contains(c.logged));
+                EXPECT_TRUE(log.contains("without reward"));
+            }
+        }
+        CMOXGameManager::purgeSharedGameManager();
+        std::filesystem::remove_all(scratch);
+    }
 }
 
 TEST(RunControls, TiltGivesFullSpeedOneWay)
@@ -375,6 +491,51 @@ TEST_F(RunController, ARunPausedDuringItsFadeInStaysPaused)
     EXPECT_FALSE(run->IsGamePaused());
     h->stepSeconds(0.5f);
     EXPECT_GT(run->getBlockLayer()->getPositionY(), before);
+}
+
+TEST_F(RunController, LeavingTheAppPausesTheRunUntilThePlayerResumesIt)
+{
+    // Resumed by a tap on the screen, or by the pause key (which resumes a
+    // paused run).
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "a tap" : "the pause key");
+        CMOXGameLayer* run = startRun();
+        ASSERT_NE(run, nullptr);
+        h->stepSeconds(2);
+        eng::RefPtr<TimedElement> element = eng::createAutoreleased<TimedElement>();
+        ASSERT_TRUE(element);
+        element->PerformSelectorRepeatForEver(0.1f, schedule_selector(TimedElement::tick));
+        h->stepSeconds(0.3f);
+
+        h->enterBackground();
+        EXPECT_TRUE(run->IsGamePaused());
+        EXPECT_FALSE(run->isStopped());
+        h->enterForeground();
+        const float blocks = run->getBlockLayer()->getPositionY();
+        const b2Vec2 body = run->getCharacter()->getElementBody()->GetPosition();
+        const int ticks = element->ticks;
+        h->stepSeconds(2);
+        // Back on screen it waits: no timers, no scrolling, no physics.
+        EXPECT_TRUE(run->IsGamePaused());
+        EXPECT_EQ(element->ticks, ticks);
+        EXPECT_EQ(run->getBlockLayer()->getPositionY(), blocks);
+        EXPECT_EQ(run->getCharacter()->getElementBody()->GetPosition(), body);
+
+        if (tap)
+            h->tap({384, 512});
+        else
+            run->ResumeGame();
+        EXPECT_FALSE(run->IsGamePaused());
+        h->stepSeconds(0.5f);
+        EXPECT_GT(element->ticks, ticks);
+        EXPECT_GT(run->getBlockLayer()->getPositionY(), blocks);
+        // Once running, a tap is the game's again, not a resume.
+        h->tap({384, 512});
+        EXPECT_FALSE(run->IsGamePaused());
+        element = nullptr;
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
 }
 
 TEST_F(RunController, ACharacterThatNeverLandsLeavesTheRunGoingWithoutSteering)
