@@ -88,6 +88,7 @@ bool DesktopApp::setUp()
     files.setAssetRoots({fs::absolute(assets).string()});
     files.setWritablePath(fs::absolute(profile).string() + "/");
     eng::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+    m_failedSaves = eng::UserDefault::getInstance().getFailedFlushCount();
 
     if (m_options.date)
         eng::Clock::setFixed(noonOf(*m_options.date));
@@ -146,11 +147,16 @@ bool DesktopApp::setUp()
     return true;
 }
 
-void DesktopApp::tearDown()
+bool DesktopApp::tearDown()
 {
     if (!m_renderer)
-        return;
-    eng::UserDefault::getInstance().flush();
+        return true;
+    // The last save point: what it cannot write is lost, and the exit status says so.
+    auto& store = eng::UserDefault::getInstance();
+    const bool saved = store.flush();
+    if (!saved)
+        std::fprintf(stderr, "mungo: the profile was not saved (%s): this session's progress is lost\n",
+                     store.getLastFlushError().c_str());
     eng::Director::getInstance()->reset();
     eng::AudioEngine::getInstance().end();
     eng::Application::getInstance().reset();
@@ -158,6 +164,17 @@ void DesktopApp::tearDown()
     m_renderer.reset();
     if (m_sdlVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return saved;
+}
+
+void DesktopApp::reportSaveFailures()
+{
+    const auto& store = eng::UserDefault::getInstance();
+    if (store.getFailedFlushCount() == m_failedSaves)
+        return;
+    m_failedSaves = store.getFailedFlushCount();
+    std::fprintf(stderr, "mungo: the profile could not be saved (%s); it is tried again at the next save\n",
+                 store.getLastFlushError().c_str());
 }
 
 void DesktopApp::stepFrame(float dt)
@@ -167,6 +184,7 @@ void DesktopApp::stepFrame(float dt)
     eng::Director::getInstance()->mainLoop(dt);
     m_gameSeconds += dt;
     ++m_frames;
+    reportSaveFailures();
 }
 
 bool DesktopApp::screenshot(const std::string& name)
@@ -301,7 +319,8 @@ int DesktopApp::runBots()
             director->mainLoop(0); // the new run's scene takes the stage
         }
         std::vector<double> frameMs, stepMs, botMs;
-        frameMs.reserve(static_cast<std::size_t>(limit * m_options.fps) + 1);
+        // Most runs end long before the limit: reserve for a few minutes, grow beyond.
+        frameMs.reserve(static_cast<std::size_t>(std::min(limit * m_options.fps, 65536.0)) + 1);
         stepMs.reserve(frameMs.capacity());
         botMs.reserve(frameMs.capacity());
         long frames = 0;
@@ -318,6 +337,7 @@ int DesktopApp::runBots()
             auto t2 = clock::now();
             m_gameSeconds += dt;
             ++m_frames;
+            reportSaveFailures();
             botMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
             stepMs.push_back(m_hooks.lastStepMs ? m_hooks.lastStepMs() : 0);
@@ -340,8 +360,11 @@ int DesktopApp::runBots()
     }
     std::string json = m_options.runs == 1 ? toJson(reports.front()) : toJson(reports);
     if (!m_options.reportFile.empty()) {
+        // A full disk shows only when the buffered text is flushed and the file closed.
         std::ofstream out(m_options.reportFile);
         out << json << "\n";
+        out.flush();
+        out.close();
         if (!out) {
             std::fprintf(stderr, "mungo: cannot write the report '%s'\n", m_options.reportFile.c_str());
             return 1;
@@ -354,21 +377,8 @@ int DesktopApp::runHeadless()
 {
     if (m_options.autoplay && m_options.start && m_options.script.empty() && !m_options.demo)
         return runBots();
-    if (!m_options.script.empty()) {
-        std::ifstream in(m_options.script);
-        if (!in) {
-            std::fprintf(stderr, "mungo: cannot read the script '%s'\n", m_options.script.c_str());
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ScriptParse parsed = parseScript(ss.str());
-        if (!parsed.error.empty()) {
-            std::fprintf(stderr, "mungo: %s: %s\n", m_options.script.c_str(), parsed.error.c_str());
-            return 2;
-        }
-        return runScript(parsed.commands) ? 0 : 1;
-    }
+    if (!m_options.script.empty())
+        return runScript(m_script) ? 0 : 1;
     double limit = m_options.seconds > 0 ? m_options.seconds : (m_options.demo ? 10.0 : 5.0);
     const float dt = 1.0f / static_cast<float>(m_options.fps);
     double nextReport = 0;
@@ -486,12 +496,35 @@ int DesktopApp::runWindowed()
     return 0;
 }
 
+bool DesktopApp::loadScript()
+{
+    if (m_options.script.empty())
+        return true;
+    std::string text, error;
+    if (!readScriptFile(m_options.script, text, error)) {
+        std::fprintf(stderr, "mungo: cannot use the script '%s': %s\n", printable(m_options.script).c_str(),
+                     error.c_str());
+        return false;
+    }
+    ScriptParse parsed = parseScript(text);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "mungo: %s: %s\n", printable(m_options.script).c_str(), parsed.error.c_str());
+        return false;
+    }
+    m_script = std::move(parsed.commands);
+    return true;
+}
+
 int DesktopApp::run()
 {
+    // A script that cannot be used is a bad option: nothing starts.
+    if (!loadScript())
+        return 2;
     if (!setUp())
         return 1;
     int code = m_options.headless ? runHeadless() : runWindowed();
-    tearDown();
+    if (!tearDown() && code == 0)
+        code = 1;
     return code;
 }
 

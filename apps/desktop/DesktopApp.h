@@ -55,8 +55,13 @@ public:
     long frames() const { return m_frames; }
 
 private:
+    // Reads and checks the --script file; false (and a line on stderr) when it cannot be used.
+    bool loadScript();
     bool setUp();
-    void tearDown();
+    // False when the profile could not be saved at the end.
+    bool tearDown();
+    // One line on stderr for each save of the profile that failed.
+    void reportSaveFailures();
     int runWindowed();
     int runHeadless();
     int runBots();
@@ -74,6 +79,8 @@ private:
     double m_gameSeconds = 0;
     long m_frames = 0;
     bool m_sdlVideo = false;
+    int m_failedSaves = 0;
+    std::vector<ScriptCommand> m_script;
 };
 
 // The user's data directory for the profile ($XDG_DATA_HOME/mungo or ~/.local/share/mungo).

@@ -7,10 +7,12 @@
 #include "game/elements/CMOXTile.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +67,7 @@ GameHooks GameBridge::hooks()
         m->setCheckPointType(s.checkpoint);
         if (character >= 0)
             m->setCharacterType(static_cast<ECharacterType>(character));
+        m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
         m->loadGame();
         m_run = m->getGameLayer();
         return m_run != nullptr;
@@ -199,6 +202,9 @@ RunReport GameBridge::report() const
         rep.lasagnas = s->getLasagnas();
         rep.gcoins = s->getNumberOfGCoins();
         rep.burnerCatches = r->getBurnerCatches();
+        const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
+        for (std::size_t i = std::min(m_missionsBefore, done.size()); i < done.size(); ++i)
+            rep.missionsCompleted.push_back({done[i].kind, done[i].limit});
     } else {
         rep.end = "no-run";
     }

@@ -39,6 +39,8 @@ private:
     bool m_hasTarget = false;
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
+    // Missions completed before the run started (the manager keeps them all).
+    std::size_t m_missionsBefore = 0;
     // The run last started: the manager lets go of it when the run hands
     // over to the next screen, and its report is read after that.
     eng::RefPtr<CMOXGameLayer> m_run;

@@ -72,6 +72,23 @@ bool parseStart(const std::string& s, StartRequest& out)
 
 } // namespace
 
+std::string printable(const std::string& text)
+{
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string usageText()
 {
     return "Usage: mungo [options]\n"
@@ -115,8 +132,9 @@ ParseResult parseOptions(const std::vector<std::string>& args)
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is no value: "--profile ''" must not mean the default.
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty())
                 return false;
             out = args[++i];
             return true;
@@ -183,7 +201,7 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             o.fps = static_cast<int>(n);
         } else if (a == "--seconds") {
             if (!value(v) || !parseDouble(v, d, 0.0, 1e7))
-                return fail("--seconds needs a number of seconds");
+                return fail("--seconds needs a number of seconds from 0 to 10000000");
             o.seconds = d;
         } else if (a == "--runs") {
             if (!value(v) || !parseInt(v, n, 1, 100000))
@@ -205,8 +223,14 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             if (o.lintPaths.empty())
                 return fail("--lint-levels needs at least one file or directory");
         } else {
-            return fail("unknown option '" + a + "'");
+            return fail("unknown option '" + printable(a) + "'");
         }
+    }
+    if (o.seconds * o.fps > kMaxFramesPerRun) {
+        char msg[160];
+        std::snprintf(msg, sizeof msg, "--seconds %g at --fps %d is more than the %.0f frames a run may last",
+                      o.seconds, o.fps, kMaxFramesPerRun);
+        return fail(msg);
     }
     return r;
 }

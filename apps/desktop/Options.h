@@ -47,4 +47,12 @@ struct ParseResult {
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usageText();
 
+// The most frames a run may be asked for (--seconds times --fps): each frame
+// keeps its timings for the report.
+inline constexpr double kMaxFramesPerRun = 10'000'000;
+
+// Text from outside (arguments, script lines) as it may be shown in a message:
+// printable ASCII as it is, every other byte as \xNN.
+std::string printable(const std::string& text);
+
 } // namespace desktop

@@ -42,10 +42,13 @@ std::string toJson(const RunReport& r)
       << ", \"distance\": " << r.distance << ", \"checkpoints_passed\": " << r.checkpointsPassed
       << ", \"blocks_created\": " << r.blocksCreated << ", \"blocks_recycled\": " << r.blocksRecycled
       << ", \"score\": " << r.score << ", \"cookies\": " << r.cookies << ", \"lasagnas\": " << r.lasagnas
-      << ", \"gcoins\": " << r.gcoins << ", \"burner_catches\": " << r.burnerCatches << ", \"end\": \""
-      << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian << ", \"frame_ms_p99\": " << r.frameMsP99
-      << ", \"step_ms_median\": " << r.stepMsMedian << ", \"step_ms_p99\": " << r.stepMsP99
-      << ", \"bot_ms_median\": " << r.botMsMedian << "}";
+      << ", \"gcoins\": " << r.gcoins << ", \"burner_catches\": " << r.burnerCatches << ", \"missions_completed\": [";
+    for (std::size_t i = 0; i < r.missionsCompleted.size(); ++i)
+        o << (i ? ", " : "") << "{\"kind\": \"" << escape(r.missionsCompleted[i].kind)
+          << "\", \"limit\": " << r.missionsCompleted[i].limit << "}";
+    o << "], \"end\": \"" << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian
+      << ", \"frame_ms_p99\": " << r.frameMsP99 << ", \"step_ms_median\": " << r.stepMsMedian
+      << ", \"step_ms_p99\": " << r.stepMsP99 << ", \"bot_ms_median\": " << r.botMsMedian << "}";
     return o.str();
 }
 
@@ -73,7 +76,8 @@ std::string toJson(const std::vector<RunReport>& runs)
     int ended = 0;
     std::vector<double> distances, scores;
     // How the runs ended, in a fixed order; anything else is counted under its own name.
-    std::vector<std::pair<std::string, int>> ends = {{"burned", 0}, {"black-hole", 0}, {"level-end", 0}, {"time-limit", 0}};
+    std::vector<std::pair<std::string, int>> ends = {
+        {"burned", 0}, {"black-hole", 0}, {"level-end", 0}, {"time-limit", 0}};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         o << (i ? ",\n  " : "\n  ") << toJson(runs[i]);
         distance += runs[i].distance;

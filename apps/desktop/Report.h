@@ -20,6 +20,12 @@ struct RunReport {
     // has ended, the profile).
     int score = 0, cookies = 0, lasagnas = 0, gcoins = 0;
     int burnerCatches = 0; // times the fire reached the character, saved or not
+    // The missions completed during the run, in order: kind key and limit.
+    struct Mission {
+        std::string kind;
+        int limit = 0;
+    };
+    std::vector<Mission> missionsCompleted;
     // The game's own frame (without drawing and without the bot), the world
     // step within it, and the bot's look-ahead before each frame.
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;

@@ -1,12 +1,22 @@
 #include "apps/desktop/Script.h"
 
+#include "apps/desktop/Options.h"
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace desktop {
 
 namespace {
+
+// Coordinates, seconds and tilts all lie well inside this.
+constexpr double kLargestNumber = 1e6;
 
 bool number(const std::string& s, float& out)
 {
@@ -14,7 +24,7 @@ bool number(const std::string& s, float& out)
         return false;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v))
+    if (end != s.c_str() + s.size() || !std::isfinite(v) || std::fabs(v) > kLargestNumber)
         return false;
     out = static_cast<float>(v);
     return true;
@@ -59,20 +69,20 @@ ScriptParse parseScript(const std::string& text)
         if (cmd == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
             if (w.size() != 3 || !number(w[1], c.x1) || !number(w[2], c.y1))
-                return fail("tap needs X Y");
+                return fail("tap needs X Y (numbers up to 1000000)");
         } else if (cmd == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
             c.seconds = 0.3f;
             if ((w.size() != 5 && w.size() != 6) || !number(w[1], c.x1) || !number(w[2], c.y1) || !number(w[3], c.x2) ||
                 !number(w[4], c.y2) || (w.size() == 6 && !number(w[5], c.seconds)) || c.seconds < 0 || c.seconds > 60)
-                return fail("drag needs X1 Y1 X2 Y2 [SECONDS up to 60]");
+                return fail("drag needs X1 Y1 X2 Y2 (numbers up to 1000000) [SECONDS up to 60]");
         } else if (cmd == "key") {
             c.kind = ScriptCommand::Kind::Key;
             if (w.size() < 2 || w.size() > 3)
                 return fail("key needs NAME [down|up]");
             c.name = w[1];
             if (c.name != "left" && c.name != "right" && c.name != "back" && c.name != "pause")
-                return fail("unknown key '" + c.name + "' (left, right, back, pause)");
+                return fail("unknown key '" + printable(c.name) + "' (left, right, back, pause)");
             if (w.size() == 3) {
                 if (w[2] == "down")
                     c.keyUp = false;
@@ -84,7 +94,7 @@ ScriptParse parseScript(const std::string& text)
         } else if (cmd == "tilt") {
             c.kind = ScriptCommand::Kind::Tilt;
             if (w.size() != 4 || !number(w[1], c.tx) || !number(w[2], c.ty) || !number(w[3], c.tz))
-                return fail("tilt needs X Y Z");
+                return fail("tilt needs X Y Z (numbers up to 1000000)");
         } else if (cmd == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
             if (w.size() != 2 || !number(w[1], c.seconds) || c.seconds < 0 || c.seconds > 3600)
@@ -95,11 +105,48 @@ ScriptParse parseScript(const std::string& text)
                 return fail("shot needs a NAME of letters, digits, '-', '_' and '.'");
             c.name = w[1];
         } else {
-            return fail("unknown command '" + cmd + "'");
+            return fail("unknown command '" + printable(cmd) + "'");
         }
         out.commands.push_back(c);
     }
     return out;
+}
+
+bool readScriptFile(const std::string& path, std::string& text, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "a directory, not a script file" : "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    text.clear();
+    char buf[16384];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kMaxScriptBytes) {
+            error = "larger than " + std::to_string(kMaxScriptBytes >> 10) + " KiB";
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
 }
 
 } // namespace desktop

@@ -1,6 +1,7 @@
 // Input scripts for headless and scripted runs: one command a line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,12 @@ struct ScriptParse {
 };
 
 ScriptParse parseScript(const std::string& text);
+
+// The largest script read (a few thousand lines are plenty).
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
+
+// Reads a script file: a regular file of at most kMaxScriptBytes. False with
+// the reason in `error` otherwise.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 } // namespace desktop

@@ -5,6 +5,7 @@
 #include "apps/desktop/Showcase.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/level/CMOXBlockLint.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.lint) {
+        // A level check touches no profile: the store lives in memory only.
+        eng::UserDefault::getInstance().openInMemory();
         // The blocks are read as the game reads them: below the asset tree,
         // with the largest picture set.
         std::string assets = options.assetsDir.empty() ? std::string(MUNGO_DEFAULT_ASSETS) : options.assetsDir;
@@ -40,6 +43,12 @@ int main(int argc, char** argv)
         files.setSearchPaths({"xhdpi", "Common"});
         eng::Director::getInstance()->setContentScaleFactor(1.25f);
         auto reports = CMOXBlockLint::lintPaths(options.lintPaths);
+        if (reports.empty()) {
+            // Empty directories checked nothing, which is not a pass.
+            std::fprintf(stderr, "mungo: --lint-levels found no level block (.tmx) in the paths given\n");
+            eng::Director::getInstance()->reset();
+            return 2;
+        }
         std::fputs((options.json ? CMOXBlockLint::toJson(reports) : CMOXBlockLint::toText(reports)).c_str(), stdout);
         bool bad = CMOXBlockLint::anyProblem(reports);
         eng::Director::getInstance()->reset();

@@ -38,6 +38,11 @@ void TransitionScene::onEnter()
     Director* d = Director::getInstance();
     // Taken now: it says whether this transition replaced the old scene or was pushed over it.
     m_cleanupOutScene = d->isSendCleanupToScene();
+    // A change that replaces one still under way takes over from it, so that
+    // changes made faster than they finish never pile up scenes.
+    auto* earlier = dynamic_cast<TransitionScene*>(m_outScene.get());
+    if (earlier && m_cleanupOutScene && earlier->m_inScene != m_inScene)
+        m_outScene = earlier->handOver();
     d->getTouchDispatcher()->setDispatchEvents(false);
     m_outScene->onExitTransitionDidStart();
     m_inScene->onEnter();
@@ -78,6 +83,33 @@ void TransitionScene::finish()
     Director::getInstance()->replaceScene(m_inScene);
 }
 
+RefPtr<Scene> TransitionScene::handOver()
+{
+    // This change stops where it is: its old scene leaves now, and its new
+    // scene, already on stage, is the one the later change carries away.
+    m_finished = true;
+    unscheduleUpdate();
+    RefPtr<Scene> in = m_inScene;
+    in->setPosition(0, 0);
+    in->setScale(1);
+    in->setRotation(0);
+    in->setVisible(true);
+    if (m_outScene->isRunning())
+        m_outScene->onExit();
+    m_outScene->setVisible(true);
+    if (m_cleanupOutScene)
+        m_outScene->cleanup();
+    m_outScene = nullptr;
+    m_inScene = nullptr;
+    // The transition itself, without what its own exit would do to the two scenes.
+    if (isRunning()) {
+        Scene::onExitTransitionDidStart();
+        Scene::onExit();
+    }
+    Scene::cleanup();
+    return in;
+}
+
 void TransitionScene::onExitTransitionDidStart()
 {
     Scene::onExitTransitionDidStart();
@@ -88,6 +120,8 @@ void TransitionScene::onExit()
 {
     Scene::onExit();
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+    if (!m_inScene || !m_outScene)
+        return; // handed over: the scenes are another transition's now
     if (m_outScene->isRunning())
         m_outScene->onExit();
     // A scene pushed under is seen again when the one above is popped.
@@ -104,6 +138,8 @@ void TransitionScene::onExit()
 void TransitionScene::cleanup()
 {
     Scene::cleanup();
+    if (!m_inScene || !m_outScene)
+        return;
     if (m_cleanupOutScene)
         m_outScene->cleanup();
     if (!m_finished)
@@ -112,6 +148,8 @@ void TransitionScene::cleanup()
 
 void TransitionScene::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 {
+    if (!m_inScene || !m_outScene)
+        return;
     Scene* first = m_inSceneOnTop ? m_outScene.get() : m_inScene.get();
     Scene* second = m_inSceneOnTop ? m_inScene.get() : m_outScene.get();
     first->visit(renderer, nodeToWorld, true);

@@ -36,6 +36,9 @@ protected:
     // Progress 0..1 of the transition; subclasses animate from here.
     virtual void progress(float t) {}
     void hideOutShowIn();
+    // Ends this transition for a later one that replaces it before it is
+    // done: the old scene leaves, the new one (returned) stays on stage.
+    RefPtr<Scene> handOver();
 
     RefPtr<Scene> m_inScene;
     RefPtr<Scene> m_outScene;

@@ -1,6 +1,9 @@
 // Crash-safe replacement of a whole file: the new contents go to a temporary
 // file in the same directory, are flushed to disk, and are renamed over the
-// target; the directory is flushed last. Optionally the previous version is
+// target; the directory is flushed last. The temporary file is created
+// exclusively under a name of its own ("<file>.tmp-<pid>-<n>"), never through
+// a link planted at that name; ones left behind by a write that died are
+// removed by the next write. Optionally the previous version is
 // kept as a backup file. At every instant the target holds either the old or
 // the new contents, never a mixture or nothing (with a backup: the old
 // contents are at least in the backup).
@@ -9,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -20,6 +24,8 @@ public:
         // fsync of the file and the directory; off only where speed matters
         // more than power cuts (fuzzing).
         bool durable = true;
+        // When set, receives the reason of a failure (the same words as the log line).
+        std::string* error = nullptr;
     };
 
     // A simulated crash for tests: the write stops at `step` as if the
@@ -44,7 +50,10 @@ public:
         return write(path, contents, options, Crash{});
     }
 
-    static std::string tempPathFor(const std::string& path) { return path + ".tmp"; }
+    // Temporary files of `path` that no write of this process is using: left
+    // behind by a write that died (here or in an earlier process), or the
+    // fixed name older versions used ("<file>.tmp").
+    static std::vector<std::string> staleTempFilesOf(const std::string& path);
 
     // Creates the directory and its parents; true when it exists afterwards.
     static bool makeDirectories(const std::string& dir);

@@ -46,6 +46,17 @@ bool isInside(const std::string& path, const std::string& dir)
            (path.size() == dir.size() || path[dir.size()] == '/');
 }
 
+// The path with every link resolved, or empty when it cannot be resolved.
+std::string realPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
 std::string directoryPart(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
@@ -153,6 +164,7 @@ bool FileUtils::isSafeRelativeName(const std::string& name)
 void FileUtils::setAssetRoots(std::vector<std::string> roots)
 {
     m_roots.clear();
+    m_realRoots.clear();
     for (const std::string& r : roots)
         addAssetRoot(r);
     purgeCachedEntries();
@@ -167,6 +179,9 @@ void FileUtils::addAssetRoot(const std::string& root)
         if (r == abs)
             return;
     }
+    // Links are resolved as well: a root may itself be reached through one.
+    const std::string real = realPath(abs);
+    m_realRoots.push_back(real.empty() ? abs : real);
     m_roots.push_back(std::move(abs));
     purgeCachedEntries();
 }
@@ -240,6 +255,22 @@ bool FileUtils::isInsideAllowedDirs(const std::string& normalizedAbsolute) const
     return isInside(normalizedAbsolute, writable);
 }
 
+bool FileUtils::isReallyInsideAllowedDirs(const std::string& existingPath) const
+{
+    const std::string real = realPath(existingPath);
+    if (real.empty())
+        return false;
+    for (const std::string& r : m_realRoots) {
+        if (isInside(real, r))
+            return true;
+    }
+    std::string writable = getWritablePath();
+    if (writable.size() > 1)
+        writable.pop_back();
+    const std::string realWritable = realPath(writable);
+    return isInside(real, realWritable.empty() ? writable : realWritable);
+}
+
 std::string FileUtils::resolve(const std::string& name, bool& refused) const
 {
     refused = false;
@@ -252,7 +283,14 @@ std::string FileUtils::resolve(const std::string& name, bool& refused) const
             refused = true;
             return {};
         }
-        return isRegularFile(path) ? path : std::string();
+        if (!isRegularFile(path))
+            return {};
+        if (!isReallyInsideAllowedDirs(path)) {
+            log("FileUtils: refused \"%s\" (a link that leads outside the asset roots)", name.c_str());
+            refused = true;
+            return {};
+        }
+        return path;
     }
     if (!isSafeRelativeName(name)) {
         log("FileUtils: refused resource name \"%s\" (climbs out of the asset roots)", name.c_str());
@@ -263,17 +301,28 @@ std::string FileUtils::resolve(const std::string& name, bool& refused) const
         return it->second;
     const std::string clean = normalizePath(name);
     std::string candidate;
+    // The first file found decides: a link in the tree that leads outside the
+    // asset roots is refused, not passed over for another copy.
+    auto found = [&]() -> std::string {
+        if (!isReallyInsideAllowedDirs(candidate)) {
+            log("FileUtils: refused resource name \"%s\" (%s is a link that leads outside the asset roots)",
+                name.c_str(), candidate.c_str());
+            refused = true;
+            return {};
+        }
+        return m_found.emplace(name, candidate).first->second;
+    };
     for (const std::string& sp : m_searchPaths) {
         for (const std::string& root : m_roots) {
             candidate.assign(root).append("/").append(sp).append("/").append(clean);
             if (isRegularFile(candidate))
-                return m_found.emplace(name, candidate).first->second;
+                return found();
         }
     }
     for (const std::string& root : m_roots) {
         candidate.assign(root).append("/").append(clean);
         if (isRegularFile(candidate))
-            return m_found.emplace(name, candidate).first->second;
+            return found();
     }
     return {};
 }

@@ -1,7 +1,8 @@
 // Resource lookup. Names used by the game ("objects/platforms/platform.png")
 // are resolved against the ordered search paths, each of which is a directory
 // below an asset root. Names that are absolute or climb out ("..") are
-// refused and logged: data files never reach outside the asset roots.
+// refused and logged, and so is a file whose real path (every link resolved)
+// lies outside the asset roots: data files never reach outside them.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -82,8 +83,11 @@ private:
     // that was refused (and logged) from one that is just missing.
     std::string resolve(const std::string& name, bool& refused) const;
     bool isInsideAllowedDirs(const std::string& normalizedAbsolute) const;
+    // The same question for the real path of an existing file.
+    bool isReallyInsideAllowedDirs(const std::string& existingPath) const;
 
     std::vector<std::string> m_roots;
+    std::vector<std::string> m_realRoots; // m_roots with their links resolved
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     mutable std::unordered_map<std::string, std::string> m_found;

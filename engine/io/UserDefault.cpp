@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <pugixml.hpp>
 
 namespace eng {
@@ -15,16 +16,19 @@ namespace {
 
 constexpr std::size_t kMaxStoreSize = 64u << 20;
 
-enum class ReadResult { Ok, Missing, Failed };
+// Missing: no such file. Unreadable: the file is there but its bytes could
+// not be had (permissions, an I/O error, a size no store reaches); that says
+// nothing about its content, so such a file is never treated as damaged.
+enum class ReadResult { Ok, Missing, Unreadable };
 
 ReadResult readFile(const std::string& path, std::string& out, std::string& error)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        if (errno == ENOENT)
+        if (errno == ENOENT || errno == ENOTDIR) // no file can be there
             return ReadResult::Missing;
         error = std::strerror(errno);
-        return ReadResult::Failed;
+        return ReadResult::Unreadable;
     }
     out.clear();
     char buf[16384];
@@ -33,17 +37,42 @@ ReadResult readFile(const std::string& path, std::string& out, std::string& erro
         out.append(buf, n);
         if (out.size() > kMaxStoreSize) {
             std::fclose(f);
-            error = "larger than any store";
-            return ReadResult::Failed;
+            error = "larger than " + std::to_string(kMaxStoreSize >> 20) + " MiB";
+            return ReadResult::Unreadable;
         }
     }
     const bool bad = std::ferror(f);
+    const int readErrno = errno;
     std::fclose(f);
     if (bad) {
-        error = "read error";
-        return ReadResult::Failed;
+        error = std::string("read error: ") + std::strerror(readErrno);
+        return ReadResult::Unreadable;
     }
     return ReadResult::Ok;
+}
+
+// Moves a damaged file aside under the first free name of "<file>.damaged",
+// "<file>.damaged.2", ...; an earlier copy is never replaced. The name used,
+// or empty when the file could not be moved.
+std::string keepDamagedCopy(const std::string& path)
+{
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string name = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        // A file system without no-replace renames: a link cannot replace either.
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return name;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 void appendAttribute(std::string& out, const std::string& s)
@@ -79,11 +108,17 @@ void appendAttribute(std::string& out, const std::string& s)
     }
 }
 
-template <typename T> bool parseNumber(const char* s, T& out)
+enum class Number { Ok, Bad, OutOfRange };
+
+template <typename T> Number parseNumber(const char* s, T& out)
 {
     const char* end = s + std::strlen(s);
     auto r = std::from_chars(s, end, out);
-    return r.ec == std::errc() && r.ptr == end && end != s;
+    if (r.ptr != end || end == s)
+        return Number::Bad;
+    if (r.ec == std::errc::result_out_of_range)
+        return Number::OutOfRange;
+    return r.ec == std::errc() ? Number::Ok : Number::Bad;
 }
 
 } // namespace
@@ -94,7 +129,8 @@ UserDefault& UserDefault::getInstance()
     return instance;
 }
 
-std::optional<UserDefault::Entries> UserDefault::parse(std::string_view bytes, std::string* error)
+std::optional<UserDefault::Entries> UserDefault::parse(std::string_view bytes, std::string* error,
+                                                       std::vector<std::string>* outOfRange)
 {
     auto fail = [&](std::string why) -> std::optional<Entries> {
         if (error)
@@ -128,16 +164,25 @@ std::optional<UserDefault::Entries> UserDefault::parse(std::string_view bytes, s
             if (std::strcmp(text, "true") != 0 && std::strcmp(text, "false") != 0)
                 return fail(std::string("bad bool \"") + text + "\"");
             entry = text[0] == 't';
-        } else if (std::strcmp(type, "int") == 0) {
+        } else if (std::strcmp(type, "int") == 0 || std::strcmp(type, "float") == 0) {
+            const bool isInt = type[0] == 'i';
             int i = 0;
-            if (!parseNumber(text, i))
-                return fail(std::string("bad int \"") + text + "\"");
-            entry = i;
-        } else if (std::strcmp(type, "float") == 0) {
             float f = 0;
-            if (!parseNumber(text, f))
-                return fail(std::string("bad float \"") + text + "\"");
-            entry = f;
+            const Number got = isInt ? parseNumber(text, i) : parseNumber(text, f);
+            if (got == Number::Bad)
+                return fail(std::string("bad ") + type + " \"" + text + "\"");
+            if (got == Number::OutOfRange) {
+                // A well-formed number the type cannot hold costs its key, not
+                // the file: the key reads as its default.
+                if (outOfRange)
+                    outOfRange->push_back(std::string(name.value()) + " = " + text);
+                entries.erase(name.value());
+                continue;
+            }
+            if (isInt)
+                entry = i;
+            else
+                entry = f;
         } else if (std::strcmp(type, "string") == 0) {
             entry = std::string(text);
         } else {
@@ -186,57 +231,82 @@ bool UserDefault::load(const std::string& path) const
     m_entries.clear();
     m_opened = true;
     m_source = Source::Nothing;
+    m_damagedCopies.clear();
+    m_damagedMainCopy.clear();
+    m_protected.clear();
 
-    std::string bytes, error;
-    const ReadResult main = readFile(path, bytes, error);
-    if (main == ReadResult::Ok) {
-        if (auto parsed = parse(bytes, &error)) {
-            m_entries = std::move(*parsed);
-            m_source = Source::MainFile;
-            return true;
-        }
+    // One file, as far as it can be had: parsed entries, or why not.
+    struct Copy {
+        ReadResult read = ReadResult::Missing;
+        std::optional<Entries> entries;
+        std::vector<std::string> outOfRange;
+        std::string problem;
+        bool damaged() const { return read == ReadResult::Ok && !entries; }
+    };
+    auto readCopy = [](const std::string& file) {
+        Copy c;
+        std::string bytes;
+        c.read = readFile(file, bytes, c.problem);
+        if (c.read == ReadResult::Ok)
+            c.entries = parse(bytes, &c.problem, &c.outOfRange);
+        return c;
+    };
+    auto take = [this](Copy& c, const std::string& file, Source source) {
+        m_entries = std::move(*c.entries);
+        m_source = source;
+        for (const std::string& value : c.outOfRange)
+            log("UserDefault: %s: the value %s is out of range; the key reads as its default", file.c_str(),
+                value.c_str());
+    };
+
+    Copy main = readCopy(path);
+    if (main.entries) {
+        take(main, path, Source::MainFile);
+        return true;
     }
-    const std::string mainProblem = main == ReadResult::Missing ? std::string() : error;
-
-    // The main file is missing or damaged: the backup holds the version before
-    // the last flush.
+    // The main file is missing, damaged or unreadable: the backup holds the
+    // version before the last flush.
     const std::string backup = getBackupPath();
-    std::string backupBytes, backupError;
-    const ReadResult bak = readFile(backup, backupBytes, backupError);
-    std::optional<Entries> fromBackup;
-    if (bak == ReadResult::Ok)
-        fromBackup = parse(backupBytes, &backupError);
-    else if (bak == ReadResult::Missing)
-        backupError = "missing";
-
-    if (main == ReadResult::Missing && bak == ReadResult::Missing)
+    Copy bak = readCopy(backup);
+    if (main.read == ReadResult::Missing && bak.read == ReadResult::Missing)
         return true; // a new store
 
-    // A damaged main file is moved aside: it is not lost, and the next flush
-    // cannot make it the backup in place of the good one.
-    std::string keptAs;
-    if (main != ReadResult::Missing) {
-        const std::string damaged = getDamagedPath();
-        if (std::rename(path.c_str(), damaged.c_str()) == 0)
-            keptAs = "; kept it as " + damaged;
+    // A damaged file is moved aside and kept: it is not lost, and the next
+    // flush cannot make it the backup in place of the good one. A file that
+    // could not be read stays where it is and is never written over.
+    std::string mainState, bakState;
+    if (main.damaged()) {
+        const std::string kept = keepDamagedCopy(path);
+        if (!kept.empty())
+            m_damagedCopies.push_back(m_damagedMainCopy = kept);
+        mainState = "is damaged (" + main.problem + ")" + (kept.empty() ? "" : "; kept it as " + kept);
+    } else if (main.read == ReadResult::Unreadable) {
+        m_protected = path + " could not be read (" + main.problem + ")";
+        mainState = "could not be read (" + main.problem + "); it is left as it is and not written this session";
+    } else {
+        mainState = "is missing";
     }
-    if (fromBackup) {
-        m_entries = std::move(*fromBackup);
-        m_source = Source::Backup;
-        if (main == ReadResult::Missing)
-            log("UserDefault: %s is missing; loaded the backup %s", path.c_str(), backup.c_str());
-        else
-            log("UserDefault: %s is damaged (%s)%s; loaded the backup %s", path.c_str(), mainProblem.c_str(),
-                keptAs.c_str(), backup.c_str());
+    if (bak.damaged()) {
+        const std::string kept = keepDamagedCopy(backup);
+        if (!kept.empty())
+            m_damagedCopies.push_back(kept);
+        bakState = "is damaged (" + bak.problem + ")" + (kept.empty() ? "" : "; kept it as " + kept);
+    } else if (bak.read == ReadResult::Unreadable) {
+        if (m_protected.empty())
+            m_protected = backup + " could not be read (" + bak.problem + ")";
+        bakState = "could not be read (" + bak.problem + "); it is left as it is and not written this session";
+    } else {
+        bakState = "is missing";
+    }
+
+    if (bak.entries) {
+        take(bak, backup, Source::Backup);
+        log("UserDefault: %s %s; loaded the backup %s", path.c_str(), mainState.c_str(), backup.c_str());
         return true;
     }
     m_source = Source::Defaults;
-    if (main == ReadResult::Missing)
-        log("UserDefault: %s is missing and the backup %s is damaged (%s); starting from defaults", path.c_str(),
-            backup.c_str(), backupError.c_str());
-    else
-        log("UserDefault: %s is damaged (%s)%s; backup %s: %s; starting from defaults", path.c_str(),
-            mainProblem.c_str(), keptAs.c_str(), backup.c_str(), backupError.c_str());
+    log("UserDefault: %s %s; the backup %s %s; starting from defaults", path.c_str(), mainState.c_str(), backup.c_str(),
+        bakState.c_str());
     return false;
 }
 
@@ -245,7 +315,23 @@ bool UserDefault::open(const std::string& fullPath)
     if (m_opened && m_dirty)
         flush();
     m_dirty = false;
+    m_inMemory = false;
     return load(fullPath);
+}
+
+void UserDefault::openInMemory()
+{
+    if (m_opened && m_dirty)
+        flush();
+    m_dirty = false;
+    m_opened = true;
+    m_inMemory = true;
+    m_path.clear();
+    m_entries.clear();
+    m_source = Source::Nothing;
+    m_damagedCopies.clear();
+    m_damagedMainCopy.clear();
+    m_protected.clear();
 }
 
 void UserDefault::ensureOpen() const
@@ -393,12 +479,27 @@ bool UserDefault::flush()
     m_crash = {};
     if (!m_dirty)
         return true;
+    if (m_inMemory) {
+        m_dirty = false;
+        return true;
+    }
+    if (!m_protected.empty()) {
+        m_lastFlushError = m_protected + " and is not written over";
+        ++m_failedFlushes;
+        log("UserDefault: %s not saved: %s", m_path.c_str(), m_lastFlushError.c_str());
+        return false;
+    }
     AtomicFile::Options options;
     options.backupPath = getBackupPath();
     options.durable = m_durable;
-    // On failure the writer has logged the reason; the values stay pending.
-    if (!AtomicFile::write(m_path, serialize(m_entries), options, crash))
+    options.error = &m_lastFlushError;
+    // On failure the writer has logged the reason; the values stay pending
+    // and the next flush tries again.
+    if (!AtomicFile::write(m_path, serialize(m_entries), options, crash)) {
+        ++m_failedFlushes;
         return false;
+    }
+    m_lastFlushError.clear();
     m_dirty = false;
     return true;
 }

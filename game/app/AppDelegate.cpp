@@ -6,6 +6,7 @@
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
@@ -19,7 +20,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     CMOXGameUtils::SetUpContentScaleFactor();
     CMOXGameUtils::SetUpResoltionPolicy(1);
     director->setDisplayStats(false);
-    // The daily challenge and the missions prepare themselves here once they exist.
+    // The daily challenge prepares itself here once it exists.
+    CMOXMissionManager::sharedManager();
     director->setAnimationInterval(1.0 / 60);
     CMOXGameManager::sharedGameManager()->loadScene(SceneTitle);
     // The settings store loads the player's settings here once it exists.
@@ -33,12 +35,14 @@ void AppDelegate::applicationDidEnterBackground()
     auto* director = eng::Director::getInstance();
     director->stopAnimation();
     director->pause();
+    CMOXMissionManager::sharedManager()->writeMissionDictionaryToPlist();
     eng::UserDefault::getInstance().flush();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
     CMOXGameUtils::SetUpContentScaleFactor();
+    CMOXMissionManager::sharedManager()->LoadLocalizedDictionary();
     CMOXSoundManager::ShredSoundManager()->ResumeAllEffects();
     auto* director = eng::Director::getInstance();
     director->resume();

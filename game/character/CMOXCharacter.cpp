@@ -14,6 +14,8 @@
 #include "game/elements/CMOXTile.h"
 #include "game/items/CMOXGadget.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
 #include "game/run/CMOXScores.h"
@@ -62,7 +64,7 @@ CMOXCharacter::CMOXCharacter()
 {
     ElementType = 1;
     elementName = "Character";
-    SensitivityFactor = 1.0f + 0.5f * eng::UserDefault::getInstance().getFloatForKey("KeyOfAccelerometer", 1.0f);
+    SensitivityFactor = 1.0f + 0.5f * ProfileKeys::ReadSensitivity(ProfileKeys::SensitivityInRunDefault);
     // The sneakers make mud and ice easier; a level without a value in the
     // gadget table gives no boost.
     if (CMOXGadget::IsGadgetEnabled(GadgetSneakers1)) {
@@ -171,8 +173,14 @@ bool CMOXCharacter::initWithSpriteAndBody(eng::Sprite* sprite, b2Body* body)
     LoadJetPackAnimation();
     LoadToyCarAnimation();
 
-    // Missions keep a distance per character and count the gravity belt's
-    // runs; the mission manager is told here once it is part of the game.
+    // Missions keep a distance per character and count the runs made with
+    // the gravity belt.
+    CMOXMissionManager* missions = CMOXMissionManager::sharedManager();
+    missions->setupCharacterDistanceData(CharacterType);
+    if (CMOXGadget::IsGadgetEnabled(GadgetGravityBelt)) {
+        missions->updateGravitybeltData(1);
+        missions->checkGravityBeltData();
+    }
     return true;
 }
 

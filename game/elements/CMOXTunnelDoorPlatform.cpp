@@ -1,6 +1,7 @@
 #include "game/elements/CMOXTunnelDoorPlatform.h"
 
 #include "game/items/CMOXGadget.h"
+#include "game/progression/CMOXMissionManager.h"
 
 CMOXTunnelDoorPlatform::CMOXTunnelDoorPlatform()
 {
@@ -73,8 +74,7 @@ void CMOXTunnelDoorPlatform::OpenDoor()
 void CMOXTunnelDoorPlatform::ReportOpenedTunnel()
 {
     ++tunnelsReported;
-    // The mission manager counts opened tunnels (updateTunnelData(1)) once
-    // missions are part of the game; until then the count stays here.
+    CMOXMissionManager::sharedManager()->updateTunnelData(1);
 }
 
 bool CMOXTunnelDoorPlatform::Collided()

@@ -10,6 +10,10 @@
 #include "game/run/CMOXCollisionFunctions.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -19,6 +23,44 @@ constexpr int kMaxUnreadableDraws = 20;
 // How often a file known to be unreadable is drawn again before the draw
 // gives up (every name of the bag is unreadable).
 constexpr int kMaxRedraws = 200;
+
+// A draw picks one of the bag's first hundred names; copies beyond them are
+// never drawn, so the bag holds no more.
+constexpr std::size_t kBagDraws = 100;
+
+// A count from a mode file ("Probability", "AvailableBlocks"): a whole number
+// above 0, saturating at INT_MAX; none for anything else.
+std::optional<int> positiveCount(const eng::Value& v)
+{
+    long long n = 0;
+    if (v.getType() == eng::Value::Type::Integer) {
+        n = v.asInt64();
+    } else if (v.getType() == eng::Value::Type::Real) {
+        const double d = v.asDouble();
+        if (!(d == std::floor(d)))
+            return std::nullopt;
+        n = v.asInt64();
+    } else if (v.getType() == eng::Value::Type::String) {
+        const std::string& s = v.asString();
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (p != s.data() + s.size() || s.empty())
+            return std::nullopt;
+        if (ec == std::errc::result_out_of_range && s[0] != '-')
+            n = LLONG_MAX;
+        else if (ec != std::errc())
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (n <= 0)
+        return std::nullopt;
+    return static_cast<int>(std::min<long long>(n, INT_MAX));
+}
+
+std::string describe(const eng::Value& v)
+{
+    return v.isNull() ? std::string("nothing") : "\"" + v.asString() + "\"";
+}
 
 const eng::Value& field(const eng::ValueMap& map, const char* key)
 {
@@ -172,12 +214,26 @@ void CMOXBlockLayer::generatePlotAndAvailabilityArrayForBlockCheckPointIndex(int
         const std::string name = field(block, "BlockName").asString();
         if (name.empty())
             continue;
-        availability[name] = field(block, "AvailableBlocks").asInt();
+        // A block without a usable variant count has its first variant only.
+        const eng::Value& variants = field(block, "AvailableBlocks");
+        const std::optional<int> available = positiveCount(variants);
+        if (!available)
+            eng::log("CMOXBlockLayer: block \"%s\" has %s as \"AvailableBlocks\"; its variant 1 is used", name.c_str(),
+                     describe(variants).c_str());
+        availability[name] = available.value_or(1);
         const eng::ValueVector& occurance = field(block, "Occurance").asValueVector();
         if (index < 0 || std::size_t(index) >= occurance.size())
             continue;
-        const int copies = field(occurance[std::size_t(index)].asValueMap(), "Probability").asInt();
-        for (int i = 0; i < copies; ++i)
+        // A block without a usable weight is not drawn at this block checkpoint.
+        const eng::Value& weight = field(occurance[std::size_t(index)].asValueMap(), "Probability");
+        const std::optional<int> copies = positiveCount(weight);
+        if (!copies) {
+            eng::log("CMOXBlockLayer: block \"%s\" has %s as \"Probability\" at block checkpoint %d; it is not "
+                     "drawn there",
+                     name.c_str(), describe(weight).c_str(), index);
+            continue;
+        }
+        for (int i = 0; i < *copies && blockBag.size() < kBagDraws; ++i)
             blockBag.push_back(name);
     }
 }
@@ -190,7 +246,7 @@ std::string CMOXBlockLayer::getRandomBlockName()
         return {};
     // The bag is meant to hold at least 100 names; a shorter one is drawn
     // from whole instead of being read past its end.
-    const int last = std::min(99, int(blockBag.size()) - 1);
+    const int last = std::min(int(kBagDraws) - 1, int(blockBag.size()) - 1);
     int redraws = 0;
     for (int attempt = 0; attempt < 6;) {
         const std::string& name = blockBag[std::size_t(getRandomNumber(0, last))];

@@ -12,6 +12,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
@@ -61,7 +62,7 @@ bool CMOXGameManager::init()
     fillTables();
     frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
     CheckDailyChallengeMission();
-    setCharacterType(static_cast<ECharacterType>(store().getIntegerForKey(ProfileKeys::KeyOfCharacterSelected, 0)));
+    setCharacterType(static_cast<ECharacterType>(ProfileKeys::ReadCharacterSelected()));
     return true;
 }
 
@@ -251,7 +252,7 @@ void CMOXGameManager::loadScene(ESceneType type)
     currentScene = type;
     backgroundScene = SceneTitle;
 
-    // Missions write their file here once they exist; the profile is flushed.
+    CMOXMissionManager::sharedManager()->writeMissionDictionaryToPlist();
     store().flush();
 
     CMOXSoundManager* sound = CMOXSoundManager::ShredSoundManager();
@@ -280,6 +281,8 @@ void CMOXGameManager::loadScene(ESceneType type, bool clearStack)
     lastScene = currentScene;
     currentScene = type;
     gameLayer = nullptr;
+    CMOXMissionManager::sharedManager()->writeMissionDictionaryToPlist();
+    store().flush();
     if (scene) {
         auto* director = eng::Director::getInstance();
         if (!director->getRunningScene())
@@ -363,6 +366,8 @@ bool dailyPrizePending()
 
 void CMOXGameManager::RestartLevel()
 {
+    // An abandoned run counts for no mission.
+    CMOXMissionManager::sharedManager()->resetToLastState();
     if (gameMode == GameModeArcade || !dailyPrizePending()) {
         GameRestartSetup();
         return;
@@ -397,6 +402,7 @@ void CMOXGameManager::GameEndSetup()
 
 void CMOXGameManager::QuitGame()
 {
+    CMOXMissionManager::sharedManager()->resetToLastState();
     if (gameMode == GameModeEndless && dailyPrizePending()) {
         if (gameLayer && hudLayer)
             quitAfterDailyPopup = true;
@@ -454,34 +460,42 @@ bool CMOXGameManager::GetIsBobbinUnlocked() const
 {
     return store().getBoolForKey(ProfileKeys::IsBobbinUnlocked, false);
 }
-// Missions count character unlocks once the mission manager exists.
+// Missions count character unlocks.
 void CMOXGameManager::SetRuskoUnlocked()
 {
     store().setBoolForKey(ProfileKeys::IsRuskoUnlocked, true);
+    CMOXMissionManager::sharedManager()->updateUnlockAllCharsData(0);
 }
 void CMOXGameManager::SetPipkinUnlocked()
 {
     store().setBoolForKey(ProfileKeys::IsPipkinUnlocked, true);
+    CMOXMissionManager::sharedManager()->updateUnlockAllCharsData(0);
 }
 void CMOXGameManager::SetHankUnlocked()
 {
     store().setBoolForKey(ProfileKeys::IsHankUnlocked, true);
+    CMOXMissionManager::sharedManager()->updateUnlockAllCharsData(0);
 }
 void CMOXGameManager::SetDottieUnlocked()
 {
     store().setBoolForKey(ProfileKeys::IsDottieUnlocked, true);
+    CMOXMissionManager::sharedManager()->updateUnlockAllCharsData(0);
 }
 void CMOXGameManager::SetBarleyUnlocked()
 {
     store().setBoolForKey(ProfileKeys::IsBarleyUnlocked, true);
+    CMOXMissionManager::sharedManager()->updateUnlockAllCharsData(0);
+    CMOXMissionManager::sharedManager()->updateBarleyData(0);
 }
 void CMOXGameManager::SetNimboUnlocked()
 {
     store().setBoolForKey(ProfileKeys::IsNimboUnlocked, true);
+    CMOXMissionManager::sharedManager()->updateUnlockAllCharsData(0);
 }
 void CMOXGameManager::SetBobbinUnlocked()
 {
     store().setBoolForKey(ProfileKeys::IsBobbinUnlocked, true);
+    CMOXMissionManager::sharedManager()->updateUnlockAllCharsData(0);
 }
 
 bool CMOXGameManager::GetIsPirateCompleted() const
@@ -547,6 +561,7 @@ void CMOXGameManager::StageCompleted()
             SetFuturisticCompleted();
             break;
         }
+        CMOXMissionManager::sharedManager()->updateCompleteThemeData(0);
     }
     if (GetIsPirateCompleted() && GetIsStoneAgeCompleted() && GetIsFoodFactoryCompleted() &&
         GetIsFuturisticCompleted() && GetIsEgyptianCompleted())

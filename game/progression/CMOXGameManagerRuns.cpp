@@ -84,6 +84,12 @@ void CMOXGameManager::BuildAndShowRun(float fade)
     }
     gameLayer = layer;
     layer->LoadGame();
+    if (!layer->getCharacter()) {
+        // Like a missing mode file: a run without its character does not start.
+        eng::log("game manager: the character of the run could not be built; the run does not start");
+        gameLayer = nullptr;
+        return;
+    }
     scene->addChild(layer);
     scene->setGameLayer(layer);
     CreateHUDLayer();

@@ -6,14 +6,19 @@
 namespace ProfileKeys {
 
 // --- Settings ---------------------------------------------------------------
-inline constexpr const char* IsMusicOn = "IsMusicOn";                   // bool, true
-inline constexpr const char* IsSFXOn = "IsSFXOn";                       // bool, true
-inline constexpr const char* IsAccelerometer = "IsAccelerometer";       // bool, false: tilt chosen instead of buttons
-inline constexpr const char* KeyOfAccelerometer = "KeyOfAccelerometer"; // float: 1.0 in a run, 0.25 on the settings screen
+inline constexpr const char* IsMusicOn = "IsMusicOn";             // bool, true
+inline constexpr const char* IsSFXOn = "IsSFXOn";                 // bool, true
+inline constexpr const char* IsAccelerometer = "IsAccelerometer"; // bool, false: tilt chosen instead of buttons
+inline constexpr const char* KeyOfAccelerometer =
+    "KeyOfAccelerometer"; // float: 1.0 in a run, 0.25 on the settings screen
 inline constexpr bool IsMusicOnDefault = true;
 inline constexpr bool IsSFXOnDefault = true;
 inline constexpr float SensitivityInRunDefault = 1.0f;
 inline constexpr float SensitivityOnSettingsDefault = 0.25f;
+// The buttons move the character by 4.2 - 0.3 x sensitivity: beyond 10 they
+// would barely move it, beyond 14 the wrong way.
+inline constexpr float SensitivityMin = 0.0f;
+inline constexpr float SensitivityMax = 10.0f;
 
 // --- Currencies, items and the last run (int, 0) ------------------------------
 inline constexpr const char* TotalBobbinCoins = "TotalBobbinCoins";
@@ -54,9 +59,8 @@ inline constexpr const char* KeyOfUnlockedGadget3 = "KeyOfUnlockedGadget3"; // b
 inline constexpr const char* KeyOfGadgetUpdated = "KeyOfGadgetUpdated";     // bool, false
 // Gadget levels (int, 0 = not owned, 1 to 3) are kept under the gadget's
 // name, booster levels (int, 0 to 3) under the booster's name.
-inline constexpr const char* GadgetLevelKeys[] = {"LottoTicket", "Sneakers1",   "Sneakers2",  "Sneakers3",
-                                                  "GravityBelt", "HamsterBall", "TurboOven",  "FreePass",
-                                                  "TvRemote",    "Jetpack"};
+inline constexpr const char* GadgetLevelKeys[] = {"LottoTicket", "Sneakers1", "Sneakers2", "Sneakers3", "GravityBelt",
+                                                  "HamsterBall", "TurboOven", "FreePass",  "TvRemote",  "Jetpack"};
 inline constexpr const char* BoosterLevelKeys[] = {"ExtremePogoStick", "ToyCar",   "USDollar", "Ducky",
                                                    "IceCube",          "Superman", "Anchor",   "Thunder bolt"};
 
@@ -97,7 +101,7 @@ inline constexpr const char* KeyOfNumberOfGravityBelt = "KeyOfNumberOfGravityBel
 inline constexpr const char* KeyOfNumberOfSecretTunnels = "KeyOfNumberOfSecretTunnels";
 
 // --- Daily challenge ----------------------------------------------------------------
-inline constexpr const char* DailyChallengeFirstDate = "DailyChallengeFirstDate"; // string, empty
+inline constexpr const char* DailyChallengeFirstDate = "DailyChallengeFirstDate";           // string, empty
 inline constexpr const char* PreviousDailyChallengeWinDay = "PreviousDailyChallengeWinDay"; // ints, 0
 inline constexpr const char* ContinuousDailyChallengeWins = "ContinuousDailyChallengeWins";
 inline constexpr const char* DailyChallengeAtomicBlast = "DailyChallengeAtomicBlast";
@@ -146,5 +150,12 @@ inline constexpr const char* PlayanEndlessGame = "PlayanEndlessGame";
 inline constexpr const char* ReachThousandMetersinArcade = "ReachThousandMetersinArcade";
 inline constexpr const char* CollectThousandCookies = "CollectThousandCookies";
 inline constexpr const char* UnlockPirateStageTwo = "UnlockPirateStageTwo";
+
+// The tilt sensitivity as the profile holds it; a value that is not finite
+// or lies outside SensitivityMin..SensitivityMax reads as `defaultValue`.
+float ReadSensitivity(float defaultValue);
+
+// The selected character; a value outside 0 to 7 reads as 0 (Mungo).
+int ReadCharacterSelected();
 
 } // namespace ProfileKeys

@@ -17,6 +17,7 @@
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
@@ -24,6 +25,7 @@
 #include "game/run/CMOXScores.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -41,7 +43,7 @@ std::vector<CMOXPhysicsElement*>& registeredElements()
 constexpr int kMusicMarkerTag = 1213;
 constexpr float kNoPosition = 3.4028235e38f;
 
-eng::UserDefault& store()
+[[maybe_unused]] eng::UserDefault& store()
 {
     return eng::UserDefault::getInstance();
 }
@@ -113,6 +115,8 @@ void CMOXGameLayer::LoadGame()
     CMOXScores* scores = CMOXScores::getSharedScores();
     scores->setDistance(0);
     scores->setCurrentLevelDistance(0);
+    if (manager->getGameMode() == GameModeArcade)
+        CMOXMissionManager::sharedManager()->setupThemeDistanceData(manager->getArcadeTheme());
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     startY = static_cast<int>(visible.height * 0.5f);
     fallenPoints = 0;
@@ -260,6 +264,15 @@ void CMOXGameLayer::UpdatePhysicsWorld(float dt)
 {
     if (!PhysicsWorld)
         return;
+#ifndef NDEBUG
+    // Whatever the profile or the data files hold, nothing that is not a
+    // number may reach the world: it would trip the solver or freeze the run.
+    for (const b2Body* b = PhysicsWorld->GetBodyList(); b; b = b->GetNext()) {
+        const b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+        assert(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(v.x) && std::isfinite(v.y) &&
+               std::isfinite(b->GetAngle()) && std::isfinite(b->GetAngularVelocity()));
+    }
+#endif
     auto stepStart = std::chrono::steady_clock::now();
     PhysicsWorld->Step(dt * 0.05f / 0.02f, 8, 1);
     lastStepMilliseconds =
@@ -300,6 +313,14 @@ void CMOXGameLayer::UpdateCharacter()
         manager->UpdateDistanceValue(0);
     }
     character->ApplyDirectionAndMotion(controlInput);
+    CMOXMissionManager* missions = CMOXMissionManager::sharedManager();
+    missions->updateDistanceData();
+    missions->updateCharacterDistanceData();
+    if (manager->getGameMode() == GameModeArcade) {
+        missions->updateThemeDistanceData();
+        missions->updateWithoutCoinData();
+    }
+    missions->updateWithoutItemData(0);
 }
 
 void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
@@ -498,9 +519,8 @@ std::size_t CMOXGameLayer::getRegisteredElementCount()
 
 float CMOXGameLayer::sensitivity() const
 {
-    // Read on every press: the settings may change it. The key is built once.
-    static const std::string key = ProfileKeys::KeyOfAccelerometer;
-    return store().getFloatForKey(key, ProfileKeys::SensitivityInRunDefault);
+    // Read on every press: the settings may change it.
+    return ProfileKeys::ReadSensitivity(ProfileKeys::SensitivityInRunDefault);
 }
 
 void CMOXGameLayer::ChangeGameLayerControls()

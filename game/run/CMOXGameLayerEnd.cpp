@@ -14,6 +14,7 @@
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
@@ -152,6 +153,8 @@ void CMOXGameLayer::EndGameIfNoGadgetsAvailable()
         scores->setDistanceCharacterBurnt(scores->getDistance());
     }
     if (lost) {
+        // A gadget that carries the character out of the fire is no death.
+        CMOXMissionManager::sharedManager()->updateDeathData(1);
         endReason = RunEndBurned;
         EndgameSetup();
     } else if (character) {
@@ -213,6 +216,7 @@ void CMOXGameLayer::CharacterAnimationCompletedAfterCollisionWithBlackHole()
     swallowing = false;
     if (character)
         character->setCanApplyDirectionAndMotion(true);
+    CMOXMissionManager::sharedManager()->updateDeathData(1);
     if (screenBurner)
         screenBurner->DisableScreenBurner();
     endReason = RunEndBlackHole;

@@ -737,6 +737,9 @@ TEST_F(Manifest, EveryPictureAndListNamedInTheGameCodeIsThere)
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheetOf(c));
         std::vector<std::string> missing;
         for (const SourceName& n : names) {
+            // Files the game itself writes into the writable directory.
+            if (n.name == "MissionsDocData.plist")
+                continue;
             const bool picture = n.name.size() > 4 && n.name.compare(n.name.size() - 4, 4, ".png") == 0;
             const bool found = picture ? isFrame(n.name) || isPictureFile(n.name) : resolves(n.name);
             if (!found)

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "assetgen"))
 sys.path.insert(0, HERE)
 
 import check_assets  # noqa: E402
-from data import plists  # noqa: E402
+from data import missions, plists  # noqa: E402
 from levels import build  # noqa: E402
 from text import missions_text  # noqa: E402
 
@@ -153,7 +153,15 @@ class MissionTexts(unittest.TestCase):
                 self.assertEqual(len(missions_text.table(lang)["stages"]), 5)
         self.assertEqual(missions_text.texts_for("en", "tunnel", 1)[0], "Open a secret tunnel")
         self.assertEqual(missions_text.texts_for("en", "tunnel", 5)[0].format(n=5), "Open 5 secret tunnels")
-        self.assertEqual(missions_text.texts_for("ru", "Gadget", 3)[0].format(n=3), "Купи 3 гаджета")
+        self.assertEqual(missions_text.texts_for("ru", "Gadget", 3)[0].format(n=3), "Купи 3 разных гаджета")
+        self.assertEqual(missions_text.texts_for("en", "Upgrade", 7)[0].format(n=7), "Buy 7 different boosters")
+
+    def test_every_ladder_can_be_finished(self):
+        missions.check_ladders(missions.KINDS)
+        for bad in ([("Upgrade", [1, 5, 15])], [("coins", [50, 0, 200])], [("trap", [10, 5])],
+                    [("Barley", [1, 2])], [("GadgetSlot", [1, 3])]):
+            with self.assertRaises(ValueError, msg=bad):
+                missions.check_ladders(bad)
 
 
 if __name__ == "__main__":

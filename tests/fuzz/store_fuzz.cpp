@@ -62,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string path = g_dir + "/UserDefault.xml";
+    // Damaged copies pile up under numbered names: start each input afresh.
     std::error_code ec;
-    for (const char* suffix : {"", ".bak", ".damaged", ".tmp"})
-        std::filesystem::remove(path + suffix, ec);
+    for (const auto& e : std::filesystem::directory_iterator(g_dir, ec))
+        std::filesystem::remove_all(e.path(), ec);
     const std::size_t half = size / 2;
     const bool withBackup = size > 0 && (data[0] & 1);
     writeFile(path, data, withBackup ? half : size);

@@ -1,6 +1,9 @@
 #include "apps/desktop/Options.h"
+
 #include "apps/desktop/Script.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace desktop;
@@ -24,15 +27,15 @@ TEST(Options, ParsesTheRunOptions)
 TEST(Options, RefusesUnknownOptionsAndBadValues)
 {
     for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
-                                                          {"--seed"},
-                                                          {"--seed", "x"},
-                                                          {"--size", "600"},
-                                                          {"--size", "10x10"},
-                                                          {"--date", "2026-13-01"},
-                                                          {"--start", "arcade:6"},
-                                                          {"--start", "endless:2"},
-                                                          {"--fps", "0"},
-                                                          {"--lint-levels"}}) {
+                                                           {"--seed"},
+                                                           {"--seed", "x"},
+                                                           {"--size", "600"},
+                                                           {"--size", "10x10"},
+                                                           {"--date", "2026-13-01"},
+                                                           {"--start", "arcade:6"},
+                                                           {"--start", "endless:2"},
+                                                           {"--fps", "0"},
+                                                           {"--lint-levels"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
 }
@@ -48,4 +51,60 @@ TEST(Script, ParsesCommandsAndReportsTheLineOfAnError)
     EXPECT_EQ(bad.error.rfind("line 2:", 0), 0u);
     EXPECT_TRUE(bad.commands.empty());
     EXPECT_NE(parseScript("shot ../../etc/passwd\n").error, "");
+}
+
+TEST(Options, RefusesEmptyNamesAndRunsBeyondTheFrameBound)
+{
+    for (auto args : std::vector<std::vector<std::string>>{{"--profile", ""},
+                                                           {"--assets", ""},
+                                                           {"--script", ""},
+                                                           {"--report", ""},
+                                                           {"--shots", ""},
+                                                           {"--seconds", "10000000", "--fps", "1000"},
+                                                           {"--fps", "1000", "--seconds", "10001"},
+                                                           {"--seconds", "nan"}}) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        EXPECT_NE(parseOptions(args).error, "");
+    }
+    EXPECT_EQ(parseOptions({"--fps", "1000", "--seconds", "10000"}).error, "");
+    const std::string unknown = parseOptions({std::string("--x\x01\x1b[2J\xff")}).error;
+    EXPECT_EQ(unknown, "unknown option '--x\\x01\\x1b[2J\\xff'");
+}
+
+TEST(Script, RefusesNumbersNoFloatHoldsAndEscapesWhatItEchoes)
+{
+    for (const char* line : {"tap 1e39 1e39", "tap 1 -1e39", "drag 0 0 1e7 0", "tilt 0 0 inf"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(parseScript(line).error, "");
+    }
+    EXPECT_EQ(parseScript("tap 1000000 -1000000").error, "");
+    EXPECT_EQ(parseScript("\x01\x1b]0;x\x07 1\n").error, "line 1: unknown command '\\x01\\x1b]0;x\\x07'");
+    EXPECT_EQ(parseScript("key \xff\n").error, "line 1: unknown key '\\xff' (left, right, back, pause)");
+}
+
+TEST(Script, ReadsOnlyARegularFileOfBoundedSize)
+{
+    const std::string dir = ::testing::TempDir() + "mungo-script-test";
+    std::filesystem::create_directories(dir);
+    const std::string big = dir + "/big.script";
+    std::ofstream(big) << std::string(kMaxScriptBytes + 1, '\n');
+    const std::string good = dir + "/good.script";
+    std::ofstream(good) << "tap 1 2\n";
+    struct Case {
+        std::string path;
+        const char* error;
+    } cases[] = {{"/dev/zero", "not a regular file"},
+                 {dir, "a directory"},
+                 {big, "larger than"},
+                 {dir + "/missing", "No such file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text, error;
+        EXPECT_FALSE(readScriptFile(c.path, text, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string text, error;
+    EXPECT_TRUE(readScriptFile(good, text, error));
+    EXPECT_EQ(text, "tap 1 2\n");
+    std::filesystem::remove_all(dir);
 }

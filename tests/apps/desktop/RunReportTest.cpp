@@ -6,6 +6,7 @@
 #include "engine/io/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
@@ -52,6 +53,37 @@ TEST(RunReport, AfterARunTheReportAgreesWithTheProfile)
             EXPECT_NE(json.find(key), std::string::npos) << key;
     }
     h.reset();
+    CMOXGameManager::purgeSharedGameManager();
+}
+
+TEST(RunReport, ListsTheMissionsCompletedInItsOwnRun)
+{
+    AppDelegate app;
+    auto h = std::make_unique<eng::test::Harness>(eng::test::HarnessOptions{.app = &app});
+    {
+        GameBridge bridge;
+        GameHooks hooks = bridge.hooks();
+        StartRequest endless;
+        endless.mode = StartRequest::Mode::Endless;
+        CMOXMissionManager::purgeSharedManager(); // this profile's missions
+        CMOXMissionManager* missions = CMOXMissionManager::sharedManager();
+        missions->updateGadgetSlotData(1); // before the run: not its own
+        ASSERT_TRUE(hooks.startRun(endless, -1));
+        ASSERT_GT(missions->getCurrentUpgradeCheckValue(), 0);
+        const int limit = missions->getCurrentUpgradeCheckValue();
+        missions->updateUpgradeData(limit);
+        RunReport r = hooks.report();
+        ASSERT_EQ(r.missionsCompleted.size(), 1u);
+        EXPECT_EQ(r.missionsCompleted[0].kind, "Upgrade");
+        EXPECT_EQ(r.missionsCompleted[0].limit, limit);
+        const std::string json = toJson(r);
+        EXPECT_NE(
+            json.find("\"missions_completed\": [{\"kind\": \"Upgrade\", \"limit\": " + std::to_string(limit) + "}]"),
+            std::string::npos)
+            << json;
+    }
+    h.reset();
+    CMOXMissionManager::purgeSharedManager();
     CMOXGameManager::purgeSharedGameManager();
 }
 

@@ -411,6 +411,39 @@ TEST_F(DirectorTest, AFadeDuringAFadeEndsOnTheLastScene)
     }
 }
 
+TEST_F(DirectorTest, FadesStartedFasterThanTheyEndHoldNoMoreThanTwoScenes)
+{
+    d->runWithScene(TracedScene::create("S0"));
+    h.step();
+    const int changes = 40;
+    auto freed = [] {
+        return std::count_if(g_events.begin(), g_events.end(), [](const std::string& e) {
+            return e.size() > 6 && e.compare(e.size() - 6, 6, ":freed") == 0;
+        });
+    };
+    for (int i = 1; i <= changes; ++i) {
+        d->replaceScene(TransitionFade::create(0.7f, TracedScene::create("S" + std::to_string(i))));
+        h.step(); // far less than the fade takes
+        // The scene that is leaving and the one that arrives; every older one is gone.
+        EXPECT_LE(i + 1 - freed(), 2) << "after change " << i;
+    }
+    h.stepSeconds(1.0f);
+    ASSERT_NE(d->getRunningScene(), nullptr);
+    EXPECT_EQ(d->getRunningScene()->getName(), "S" + std::to_string(changes));
+    EXPECT_FALSE(d->isInTransition());
+    EXPECT_TRUE(d->getTouchDispatcher()->isDispatchEvents());
+    auto events = takeEvents();
+    for (int i = 0; i < changes; ++i) {
+        const std::string n = "S" + std::to_string(i);
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":enter"), 1) << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":exit"), 1) << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":cleanup"), 1) << n;
+        EXPECT_EQ(std::count(events.begin(), events.end(), n + ":freed"), 1) << n;
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "S" + std::to_string(changes) + ":didFinish"), 1);
+    EXPECT_TRUE(d->getRunningScene()->isVisible());
+}
+
 TEST_F(DirectorTest, PopToRootLeavesOnlyTheRoot)
 {
     d->runWithScene(TracedScene::create("A"));

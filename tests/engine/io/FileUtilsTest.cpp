@@ -111,6 +111,45 @@ TEST_F(FileUtilsTest, NamesThatLeaveTheRootsAreRefused)
     EXPECT_EQ(log.count("refused"), 2u);
 }
 
+TEST_F(FileUtilsTest, LinksThatLeadOutsideTheRootsAreRefused)
+{
+    namespace fs = std::filesystem;
+    iotest::TempDir outside;
+    iotest::writeFile(outside / "passwd", "root:x:0:0");
+    iotest::writeFile(root + "/Common/real.tmx", "inside");
+    fs::create_directories(root + "/xhdpi/TmxFiles");
+    fs::create_symlink(outside / "passwd", root + "/xhdpi/TmxFiles/evil.tmx");
+    fs::create_symlink(outside.path(), root + "/Common/linked");
+    fs::create_symlink("../Common/real.tmx", root + "/xhdpi/alias.tmx"); // stays inside: fine
+
+    struct Case {
+        std::string name;
+        bool refused;
+    } cases[] = {
+        {"TmxFiles/evil.tmx", true},
+        {"linked/passwd", true},
+        {root + "/xhdpi/TmxFiles/evil.tmx", true},
+        {root + "/Common/linked/passwd", true},
+        {fu.fullPathFromRelativeFile("evil.tmx", root + "/xhdpi/TmxFiles/block.tmx"), true},
+        {"alias.tmx", false},
+        {root + "/xhdpi/alias.tmx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const auto text = fu.getStringFromFile(c.name);
+        if (c.refused) {
+            EXPECT_FALSE(text);
+            EXPECT_EQ(fu.fullPathForFilename(c.name), "");
+            EXPECT_EQ(log.count("refused"), 2u);
+        } else {
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, "inside");
+            EXPECT_TRUE(log.lines().empty());
+        }
+    }
+}
+
 TEST_F(FileUtilsTest, PathsRelativeToAnotherFile)
 {
     const std::string tmx = root + "/levels/pirate/block1.tmx";

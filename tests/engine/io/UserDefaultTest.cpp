@@ -4,8 +4,10 @@
 #include "engine/base/Log.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace eng;
 
@@ -160,7 +162,7 @@ TEST_F(UserDefaultTest, AWriteCutShortLeavesTheOldOrTheNewState)
         store.setIntegerForKey("GCoins", 5);
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(std::get<int>(reload().at("GCoins")), 5);
-        EXPECT_FALSE(iotest::exists(AtomicFile::tempPathFor(path())));
+        EXPECT_TRUE(AtomicFile::staleTempFilesOf(path()).empty());
     }
 }
 
@@ -258,4 +260,157 @@ TEST_F(UserDefaultTest, AFailedFlushSaysWhyAndKeepsTheValuesPending)
     EXPECT_TRUE(log.contains("blocker/UserDefault.xml"));
     EXPECT_TRUE(store.isDirty());
     EXPECT_EQ(store.getIntegerForKey("GCoins"), 3);
+}
+
+TEST_F(UserDefaultTest, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> block; // makes the file unreadable
+        const char* logged;
+    } cases[] = {
+        {"a directory in its place (read error)",
+         [](const std::string& p) {
+             std::filesystem::rename(p, p + ".aside");
+             std::filesystem::create_directories(p + "/inside");
+         },
+         "could not be read"},
+        {"larger than any store", [](const std::string& p) { std::filesystem::resize_file(p, (64u << 20) + 1); },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        {
+            UserDefault store;
+            store.open(path());
+            store.setIntegerForKey("GCoins", 4);
+            ASSERT_TRUE(store.flush());
+            store.setIntegerForKey("GCoins", 9);
+            ASSERT_TRUE(store.flush()); // the backup holds GCoins 4, the main file 9
+        }
+        const std::string latest = iotest::readFile(path());
+        c.block(path());
+        const auto blockedSize = std::filesystem::is_directory(path()) ? 0 : std::filesystem::file_size(path());
+
+        LogCapture log;
+        UserDefault store;
+        EXPECT_TRUE(store.open(path()));
+        EXPECT_EQ(store.getLoadSource(), UserDefault::Source::Backup);
+        EXPECT_EQ(store.getIntegerForKey("GCoins"), 4); // the best copy there was
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
+        EXPECT_FALSE(log.contains("damaged")) << log.lines()[0];
+        EXPECT_TRUE(store.getDamagedCopies().empty());
+        EXPECT_FALSE(store.getWriteProtection().empty());
+
+        // Saving over the file that could not be read would make the rollback permanent.
+        store.setIntegerForKey("GCoins", 5);
+        log.clear();
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.getFailedFlushCount(), 1);
+        EXPECT_TRUE(log.contains("not saved")) << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_TRUE(store.isDirty());
+        EXPECT_EQ(std::get<int>(UserDefault::parse(iotest::readFile(store.getBackupPath()))->at("GCoins")), 4);
+        if (!std::filesystem::is_directory(path())) {
+            EXPECT_EQ(std::filesystem::file_size(path()), blockedSize);
+        }
+        EXPECT_TRUE(AtomicFile::staleTempFilesOf(path()).empty());
+
+        // Once the file can be read again, the later progress is all there.
+        if (std::filesystem::is_directory(path())) {
+            std::filesystem::remove_all(path());
+            std::filesystem::rename(path() + ".aside", path());
+        } else {
+            iotest::writeFile(path(), latest);
+        }
+        EXPECT_EQ(std::get<int>(reload().at("GCoins")), 9);
+    }
+}
+
+TEST_F(UserDefaultTest, AValueOutOfRangeCostsOnlyItsKey)
+{
+    struct Case {
+        const char* element;
+    } cases[] = {
+        {"<int name=\"Lasagnas\" value=\"4294967296\"/>"},
+        {"<int name=\"Lasagnas\" value=\"-2147483649\"/>"},
+        {"<float name=\"Lasagnas\" value=\"1e39\"/>"},
+        {"<float name=\"Lasagnas\" value=\"-3.5e38\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        std::filesystem::remove_all(dir.path());
+        iotest::writeFile(path(), std::string("<map><int name=\"GCoins\" value=\"7\"/>") + c.element +
+                                      "<string name=\"Name\" value=\"Mungo\"/></map>");
+        LogCapture log;
+        UserDefault store;
+        EXPECT_TRUE(store.open(path()));
+        EXPECT_EQ(store.getLoadSource(), UserDefault::Source::MainFile);
+        EXPECT_EQ(store.getIntegerForKey("Lasagnas", 11), 11);
+        EXPECT_EQ(store.getIntegerForKey("GCoins"), 7);
+        EXPECT_EQ(store.getStringForKey("Name"), "Mungo");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("Lasagnas")) << log.lines()[0];
+        EXPECT_FALSE(iotest::exists(path() + ".damaged"));
+    }
+}
+
+TEST_F(UserDefaultTest, EveryDamagedCopyIsKept)
+{
+    const std::string damage[] = {"<map><int", "garbage", ""};
+    for (const std::string& bytes : damage) {
+        iotest::writeFile(path(), bytes);
+        UserDefault store;
+        store.open(path());
+        store.setIntegerForKey("GCoins", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(iotest::readFile(path() + ".damaged"), damage[0]);
+    EXPECT_EQ(iotest::readFile(path() + ".damaged.2"), damage[1]);
+    EXPECT_EQ(iotest::readFile(path() + ".damaged.3"), damage[2]);
+    EXPECT_EQ(std::get<int>(reload().at("GCoins")), 1);
+}
+
+TEST_F(UserDefaultTest, ATemporaryFileNameNeverLeadsTheWriteElsewhere)
+{
+    // Links planted where a careless writer would put its temporary file,
+    // and a temporary file left behind by a write that died.
+    const std::string victim = dir / "victim.txt";
+    iotest::writeFile(victim, "precious");
+    std::filesystem::create_symlink(victim, path() + ".tmp");
+    for (int n = 1; n <= 3; ++n)
+        std::filesystem::create_symlink(victim,
+                                        path() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    iotest::writeFile(path() + ".tmp-999999999-1", "left by a process that is gone");
+    iotest::writeFile(dir / "Other.xml.tmp-999999999-1", "another file's");
+
+    UserDefault store;
+    store.open(path());
+    for (int i = 0; i < 5; ++i) {
+        store.setIntegerForKey("GCoins", i);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(iotest::readFile(victim), "precious");
+    EXPECT_EQ(std::get<int>(reload().at("GCoins")), 4);
+    EXPECT_FALSE(std::filesystem::is_symlink(path()));
+    EXPECT_TRUE(AtomicFile::staleTempFilesOf(path()).empty());
+    EXPECT_FALSE(std::filesystem::is_symlink(path() + ".tmp"));
+    EXPECT_FALSE(iotest::exists(path() + ".tmp-999999999-1"));
+    EXPECT_TRUE(iotest::exists(dir / "Other.xml.tmp-999999999-1"));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("UserDefault.xml.tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(UserDefaultTest, AStoreInMemoryTouchesNoFile)
+{
+    iotest::writeFile(path(), "<map><int");
+    UserDefault store;
+    store.openInMemory();
+    store.setIntegerForKey("GCoins", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.getIntegerForKey("GCoins"), 3);
+    EXPECT_EQ(iotest::readFile(path()), "<map><int");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -11,6 +11,7 @@
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "tests/game/character/CharacterTestSupport.h"
 #include "tests/support/Harness.h"
 
@@ -194,6 +195,9 @@ protected:
             GTEST_SKIP() << "no generated asset tree in MUNGO_ASSETS";
         eng::FileUtils::getInstance().setSearchPaths({"xhdpi"});
         CMOXGameManager::sharedGameManager()->setTileSize({kTile, kTile});
+        // Made before the characters, which report to it: its start-up line
+        // is not theirs.
+        CMOXMissionManager::sharedManager();
     }
     void TearDown() override
     {

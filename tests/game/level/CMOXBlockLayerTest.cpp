@@ -315,3 +315,58 @@ TEST_F(BlockLayerTest, TooFewCheckpointsGiveNoLayer)
 }
 
 } // namespace
+
+TEST_F(BlockLayerTest, BagWeightsAreNeverExpandedPastWhatADrawReaches)
+{
+    writeBlocks("Huge", 1);
+    writeBlocks("Tail", 1);
+    startRun(GameModeEndless, {checkpoint({100000}, {{"Huge", 1, {2000000000}}, {"Tail", 1, {5}}})});
+    ASSERT_TRUE(makeLayer());
+    EXPECT_EQ(layer->getBlockBag().size(), 100u);
+    EXPECT_EQ(layer->getRandomBlockName(), "TmxFiles/Huge_1.tmx");
+}
+
+TEST_F(BlockLayerTest, UnusableWeightsAndVariantCountsFallBackWithALogLine)
+{
+    writeBlocks("Good", 2);
+    writeBlocks("Odd", 1);
+    struct Case {
+        eng::Value weight, variants;
+        long inBag;         // copies of the block in the bag
+        const char* logged; // what the one log line names
+    } cases[] = {
+        {eng::Value("0"), eng::Value("1"), 0, "\"0\" as \"Probability\""},
+        {eng::Value("-7"), eng::Value("1"), 0, "\"-7\" as \"Probability\""},
+        {eng::Value("lots"), eng::Value("1"), 0, "\"lots\" as \"Probability\""},
+        {eng::Value(), eng::Value("1"), 0, "nothing as \"Probability\""},
+        {eng::Value("2.5"), eng::Value("1"), 0, "\"2.5\" as \"Probability\""},
+        {eng::Value("3"), eng::Value("0"), 3, "\"0\" as \"AvailableBlocks\""},
+        {eng::Value("3"), eng::Value("-2"), 3, "\"-2\" as \"AvailableBlocks\""},
+        {eng::Value("3"), eng::Value("six"), 3, "\"six\" as \"AvailableBlocks\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        eng::ValueMap cp = checkpoint({100000}, {{"Odd", 1, {3}}, {"Good", 2, {100}}});
+        eng::ValueMap& odd = cp["Blocks"].asValueVector()[0].asValueMap();
+        odd["AvailableBlocks"] = c.variants;
+        eng::ValueMap& occurance = odd["Occurance"].asValueVector()[0].asValueMap();
+        if (c.weight.isNull())
+            occurance.erase("Probability");
+        else
+            occurance["Probability"] = c.weight;
+        startRun(GameModeEndless, {cp});
+        eng::LogCapture log;
+        ASSERT_TRUE(makeLayer());
+        const auto& bag = layer->getBlockBag();
+        EXPECT_EQ(bag.size(), 100u);
+        EXPECT_EQ(std::count(bag.begin(), bag.end(), "Odd"), c.inBag);
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_EQ(log.count("\"Odd\""), 1u) << (log.lines().empty() ? "" : log.lines()[0]);
+        // Whatever was drawn exists: a bad variant count draws variant 1.
+        for (int i = 0; i < 50; ++i) {
+            const std::string file = layer->getRandomBlockName();
+            EXPECT_TRUE(file == "TmxFiles/Odd_1.tmx" || file == "TmxFiles/Good_1.tmx" || file == "TmxFiles/Good_2.tmx")
+                << file;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXGameLayer.h"
 #include "tests/support/Harness.h"
 
 #include <filesystem>
@@ -44,6 +45,28 @@ TEST_F(GameManager, AFreshProfileAndTheLaunchBookkeeping)
     EXPECT_EQ(m->getGameLayer(), nullptr);
     EXPECT_FALSE(m->GetIsRuskoUnlocked());
     EXPECT_TRUE(h.profileBool("KeyCanShowLRTutorial", true));
+}
+
+TEST_F(GameManager, ASelectedCharacterOutsideTheRosterReadsAsMungo)
+{
+    Harness h({.app = &app});
+    struct Case {
+        int stored;
+        ECharacterType read;
+    } cases[] = {{8, CharacterMungo}, {-1, CharacterMungo}, {2147483647, CharacterMungo}, {5, CharacterBarley}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CMOXGameManager::purgeSharedGameManager();
+        eng::UserDefault::getInstance().setIntegerForKey("KeyOfCharacterSelected", c.stored);
+        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+        EXPECT_EQ(m->getCharacterType(), c.read);
+        m->setGameMode(GameModeArcade);
+        m->setArcadeTheme(ThemePirate);
+        m->loadGame();
+        ASSERT_NE(m->getGameLayer(), nullptr);
+        EXPECT_NE(m->getGameLayer()->getCharacter(), nullptr);
+        h.step(1);
+    }
 }
 
 TEST_F(GameManager, CompletingStagesUnlocksCharacters)

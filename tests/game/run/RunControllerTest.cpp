@@ -11,6 +11,7 @@
 #include "game/character/CMOXCharacter.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXPhysicsElement.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -405,6 +407,31 @@ TEST_F(RunController, ButtonsFollowTheSensitivityAndKeepTheLastWay)
     EXPECT_FLOAT_EQ(run->getControlInput(), -3.6f);
 }
 
+TEST_F(RunController, ASensitivityOutOfRangeReadsAsTheDefault)
+{
+    CMOXGameLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float s : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -0.5f, 14.5f}) {
+        SCOPED_TRACE(s);
+        eng::UserDefault::getInstance().setFloatForKey("KeyOfAccelerometer", s);
+        run->LeftControlButtonPressed();
+        EXPECT_FLOAT_EQ(run->getControlInput(), -3.9f);
+        run->RightControlButtonPressed();
+        EXPECT_FLOAT_EQ(run->getControlInput(), 3.9f);
+        // A new run's character gets the default too, and the world stays finite.
+        m->loadGame();
+        run = m->getGameLayer();
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(run->getCharacter(), nullptr);
+        EXPECT_FLOAT_EQ(run->getCharacter()->getSensitivityFactor(), 1.5f);
+        h->step(90);
+        const b2Vec2 p = run->getCharacter()->getElementBody()->GetPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+}
+
 TEST_F(RunController, ATiltSampleFromTheDeviceSteersTheRun)
 {
     CMOXGameLayer* run = startRun();
@@ -622,7 +649,8 @@ TEST_F(RunController, ARunStartedOverTheLastOneKeepsItsElementsRegistered)
 
 TEST_F(RunController, RunsLeaveNoNodesBehind)
 {
-    CMOXScores::getSharedScores(); // lives for the whole process
+    CMOXScores::getSharedScores(); // these live for the whole process
+    CMOXMissionManager::sharedManager();
     const long before = eng::Node::getLiveNodeCount();
     startRun();
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
@@ -634,6 +662,25 @@ TEST_F(RunController, RunsLeaveNoNodesBehind)
     CMOXGameManager::purgeSharedGameManager();
     EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), 0u);
     EXPECT_EQ(eng::Node::getLiveNodeCount(), before);
+}
+
+TEST_F(RunController, RestartsFasterThanTheFadeHoldNoMoreThanTwoRuns)
+{
+    startRun();
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    h->step();
+    m->loadGame();
+    h->step();
+    // Two runs on stage: the one leaving and the one arriving.
+    const long twoRuns = eng::Node::getLiveNodeCount();
+    for (int i = 0; i < 20; ++i) {
+        m->loadGame();
+        h->step(); // far less than the fade takes
+        ASSERT_NE(m->getGameLayer(), nullptr);
+    }
+    EXPECT_LE(eng::Node::getLiveNodeCount(), twoRuns + twoRuns / 4);
+    h->stepSeconds(1.5f);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), m->getCurrentSceneInstance());
 }
 
 } // namespace

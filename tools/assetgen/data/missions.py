@@ -22,13 +22,33 @@ KINDS = [
     ("dchallenge", [1, 2, 3, 5]),
     ("WithoutCoin", [200, 500, 1000]),
     ("WithoutItem", [300, 750, 1500]),
-    ("Upgrade", [1, 5, 15]),
+    ("Upgrade", [1, 3, 7]),
     ("Gadget", [1, 3, 6, 10]),
     ("GadgetSlot", [1, 2]),
     ("Barley", [1]),
     ("UnlockAllChars", [1]),
 ]
 ONE_SHOT = ("Barley", "UnlockAllChars")
+
+# The most a player can ever count for the kinds that only a first purchase
+# raises: the shop sells seven boosters and ten gadgets, and two extra slots.
+PURCHASE_CAPS = {"Upgrade": 7, "Gadget": 10, "GadgetSlot": 2}
+
+
+def check_ladders(kinds):
+    """Every ladder can be finished: limits above 0 that rise, one-shot kinds
+    with a single mission, and purchase ladders within what the shop sells.
+    Raises ValueError naming the first fault."""
+    for kind, limits in kinds:
+        if not limits:
+            raise ValueError(f"mission ladder {kind} is empty")
+        if any(b <= a for a, b in zip([0] + limits, limits)):
+            raise ValueError(f"mission ladder {kind} {limits}: limits must be above 0 and rise")
+        if kind in ONE_SHOT and limits != [1]:
+            raise ValueError(f"one-shot mission {kind} has more than one mission")
+        cap = PURCHASE_CAPS.get(kind)
+        if cap is not None and limits[-1] > cap:
+            raise ValueError(f"mission ladder {kind} {limits} cannot be finished: at most {cap} can be counted")
 
 # Per-character and per-stage kinds: (kind, limits per index).
 CHARACTERS = ["Mungo", "Rusko", "Pipkin", "Hank", "Dottie", "Barley", "Nimbo", "Bobbin"]
@@ -60,6 +80,7 @@ def build(texts, lang="en"):
     texts: the language's table of text/missions_text.py.
     """
     from text import missions_text
+    check_ladders(KINDS)
     out = {}
     for kind, limits in KINDS:
         entries = []
