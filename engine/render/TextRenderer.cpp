@@ -79,6 +79,41 @@ bool breaksAnywhere(char32_t c)
            (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef) || c >= 0x20000;
 }
 
+// Within those scripts some pairs stay together: a Thai vowel or sign
+// written after its consonant and closing punctuation never start a line,
+// a Thai vowel written before its consonant and opening brackets never end one.
+bool noBreakBefore(char32_t c)
+{
+    switch (c) {
+    case 0x0e2f: // Thai paiyannoi
+    case 0x0e30: // sara a
+    case 0x0e32: // sara aa
+    case 0x0e33: // sara am
+    case 0x0e45: // lakkhangyao
+    case 0x0e46: // mai yamok
+    case 0x3001: // ideographic comma
+    case 0x3002: // ideographic full stop
+    case 0x300d:
+    case 0x300f:
+    case 0x3011:
+    case 0xff01:
+    case 0xff09:
+    case 0xff0c:
+    case 0xff0e:
+    case 0xff1a:
+    case 0xff1b:
+    case 0xff1f:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool noBreakAfter(char32_t c)
+{
+    return (c >= 0x0e40 && c <= 0x0e44) || c == 0x300c || c == 0x300e || c == 0x3010 || c == 0xff08;
+}
+
 bool isSpace(char32_t c)
 {
     return c == ' ' || c == '\t' || c == 0x3000 || c == 0xa0;
@@ -294,7 +329,7 @@ std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF
         Unit u;
         appendUtf8(u.utf8, c);
         u.isSpace = isSpace(c);
-        u.breakBefore = breaksAnywhere(c) || breaksAnywhere(prev);
+        u.breakBefore = (breaksAnywhere(c) || breaksAnywhere(prev)) && !noBreakBefore(c) && !noBreakAfter(prev);
         if (c == '\n') {
             u.font = main;
         } else if (u.isSpace && !out.empty() && provides(out.back().font, c)) {

@@ -15,6 +15,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CMOXGameLayer;
 
@@ -93,6 +95,8 @@ public:
     // --- Sprite sheets ----------------------------------------------------
     void LoadGenericSpritesheet();
     void LoadGameplaySpriteSheet();
+    // The sheets of LoadGameplaySpriteSheet: plist and texture name (empty: the plist's own).
+    static std::vector<std::pair<std::string, std::string>> GameplaySpriteSheets();
     void LoadUISpriteSheet();
     void LoadStageSpritesheet();
     void UnloadStageSpritesheet();

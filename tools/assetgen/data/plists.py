@@ -11,7 +11,7 @@ import os
 import plistlib
 
 from data import missions, tables
-from text import missions_text
+from text import items_text, missions_text, strings
 
 COMMON = "Common"
 
@@ -115,20 +115,34 @@ def obstacle_spawning():
     return [{"Range": rng, "Probability": dict(weights)} for rng, weights in tables.OBSTACLE_SPAWNING]
 
 
-def gadgets():
+# The shop's names of the gadgets and boosters in the text table, in table order.
+GADGET_TITLE_TEXTS = range(66, 76)
+BOOSTER_TITLE_TEXTS = range(83, 91)
+
+
+def gadgets(lang="en", texts=None):
+    """The gadget file; in another language its titles come from that language's
+    text table (`texts`) and its descriptions from text/items_text.py."""
     out = {}
-    for key, title, image, desc, levels in tables.GADGETS:
-        entry = {"Title": title, "Image": image, "Description": desc}
+    for number, (key, title, image, desc, levels) in zip(GADGET_TITLE_TEXTS, tables.GADGETS):
+        if lang != "en" and texts:
+            title = texts[number]
+        entry = {"Title": title, "Image": image, "Description": items_text.translate(desc, lang)}
         for i, (value, coins, level_desc) in enumerate(levels, 1):
             entry[f"Level{i}"] = {"value": str(value), "Coins": str(coins), "Title": title,
-                                  "Description": level_desc, "Image": image}
+                                  "Description": items_text.translate(level_desc, lang), "Image": image}
         out[key] = entry
     return out
 
 
-def boosters():
-    return {key: {"Title": title, "Image": image, "Description": d0, "Description2": d1, "Description3": d2}
-            for key, title, image, d0, d1, d2, _ in tables.BOOSTERS}
+def boosters(lang="en", texts=None):
+    out = {}
+    for number, (key, title, image, d0, d1, d2, _) in zip(BOOSTER_TITLE_TEXTS, tables.BOOSTERS):
+        if lang != "en" and texts:
+            title = texts[number]
+        out[key] = {"Title": title, "Image": image, "Description": items_text.translate(d0, lang),
+                    "Description2": items_text.translate(d1, lang), "Description3": items_text.translate(d2, lang)}
+    return out
 
 
 def booster_prices():
@@ -250,6 +264,15 @@ def write_all(out_dir):
     write_plist(out_dir, f"{c}/Gadgets.plist", gadgets())
     write_plist(out_dir, f"{c}/Boosters.plist", boosters())
     write_plist(out_dir, f"{c}/BoosterPrice.plist", booster_prices())
+    # The text table of every language; a faulty source stops the build here.
+    text_table = strings.build()
+    write_plist(out_dir, f"{c}/LocalizedText.plist", text_table)
+    # The language directories come first on the search path: each holds the
+    # gadget and booster files with their titles and descriptions in its language.
+    items_text.check(strings.LANGUAGES)
+    for lang in missions_text.LANGUAGES:
+        write_plist(out_dir, f"{c}/Localization/mungo_{lang}/Gadgets.plist", gadgets(lang, text_table.get(lang)))
+        write_plist(out_dir, f"{c}/Localization/mungo_{lang}/Boosters.plist", boosters(lang, text_table.get(lang)))
     write_plist(out_dir, f"{c}/DailyChallenge.plist", daily_challenge())
     write_plist(out_dir, f"{c}/DailyChallengeSpawning.plist", daily_challenge_spawning())
     write_plist(out_dir, f"{c}/MOXPhysicsPlatforms.plist", physics_shapes())

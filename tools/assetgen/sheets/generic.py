@@ -1,4 +1,4 @@
-"""Pictures every screen may show: the common buttons, popup, lock, stars, loading spinner, tutorial arrow."""
+"""Pictures every screen may show: the common buttons, popup, tabs, banner, meter, lock, stars, loading spinner, tutorial arrow."""
 import math
 
 from art import icons, ui
@@ -21,6 +21,14 @@ def _popup(ctx, w, h):
 
 def _close(ctx, w, h):
     ui.round_button(ctx, w, h, UI["red"], icons.cross, WHITE)
+
+
+def _banner(ctx, w, h):
+    ui.board(ctx, w, h, UI["wood"], UI["cream"], False, 26)
+
+
+def _segment(ctx, w, h):
+    ui.frame_box(ctx, w, h, UI["cream"], UI["wood"], 8)
 
 
 def _lock(ctx, w, h):
@@ -65,6 +73,12 @@ def frames():
         frame("btn_characterinventory01.png", BTN[0], BTN[1], _btn, UI["red"]),
         frame("close.png", 70, 70, _close),
         frame("popup_bg.png", 600, 420, _popup),
+        frame("btn_yes01.png", 210, 86, _btn, UI["green"]),
+        frame("btn_no01.png", 210, 86, _btn, UI["red"]),
+        frame("tab_normal.png", 200, 84, _btn, UI["grey"]),
+        frame("tab_selected.png", 200, 84, _btn, UI["orange"]),
+        frame("notification_panel.png", 620, 130, _banner),
+        frame("meter_segment.png", 44, 44, _segment),
         frame("lock.png", 90, 100, _lock),
         frame("user_interface/star_on.png", 48, 48, _star, True),
         frame("user_interface/star_off.png", 48, 48, _star, False),
