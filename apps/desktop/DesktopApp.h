@@ -22,6 +22,8 @@ namespace desktop {
 struct GameHooks {
     // Starts a run at once (--start); false when the game could not.
     std::function<bool(const StartRequest&, int character)> startRun;
+    // Opens the --screen screen at once; false when the game could not.
+    std::function<bool(const Options&)> openScreen;
     // The left and right controls (on-screen buttons); when unset, or when the
     // game reports tilt controls, the keys tilt the device instead.
     std::function<void(bool left, bool down)> controlButton;
@@ -81,6 +83,8 @@ private:
     bool m_sdlVideo = false;
     int m_failedSaves = 0;
     std::vector<ScriptCommand> m_script;
+    // The throw-away directory of a --screen session's files.
+    std::string m_scratchDir;
 };
 
 // The user's data directory for the profile ($XDG_DATA_HOME/mungo or ~/.local/share/mungo).

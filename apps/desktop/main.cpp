@@ -65,7 +65,7 @@ int main(int argc, char** argv)
 
     // The title and menu screens are not built yet: without a run to start,
     // the program shows the engine showcase.
-    if (!options.start) {
+    if (!options.start && options.screen.empty()) {
         desktop::ShowcaseDelegate showcase;
         desktop::GameHooks hooks;
         hooks.describe = [&showcase] { return showcase.describe(); };

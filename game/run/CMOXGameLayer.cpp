@@ -26,6 +26,7 @@
 #include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXPhysicsElement.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXRevivalPopup.h"
 
 #include <algorithm>
 #include <cassert>

@@ -30,6 +30,7 @@ class CMOXCharacter;
 class CMOXContactListener;
 class CMOXDustPoof;
 class CMOXPhysicsElement;
+class CMOXRevivalPopup;
 class CMOXScreenBurner;
 
 class CMOXGameLayer : public eng::Layer,
@@ -193,7 +194,7 @@ public:
     void CharacterDidCollectedDuckyItem() override;
     void CharacterDidCollectedJetPack() override;
     void CharacterDidCollectedItem() override;
-    void CharacterDidCollectFoodItem(eng::Node*) override {}
+    void CharacterDidCollectFoodItem(eng::Node* food) override;
 
     // --- Power-up effects ---
     void EndSuperManEffect();
@@ -233,6 +234,10 @@ public:
     int currentRunMetres() const;
 
     // --- Revival popup, animations, settings ---
+    // At a death in Endless mode, while the player holds revival gifts, the
+    // popup that offers them (once per run); true when it is up.
+    bool OfferRevival();
+    CMOXRevivalPopup* getRevivalPopup() const { return revivalPopup.get(); }
     void RevivalPopupTimedout() override;
     void SelectedRevivalType(ERevivalTypes type) override;
     void AnimationDidFinish(eng::Node* node) override;
@@ -295,6 +300,8 @@ private:
     bool finished = false;
     bool gameEndScheduled = false;
     bool swallowing = false; // a black hole is taking the character
+    eng::RefPtr<CMOXRevivalPopup> revivalPopup; // while it is open (a child)
+    bool revivalOffered = false;
     RunEnd endReason = RunEndNone;
     int burnerCatches = 0;
     bool landed = false;

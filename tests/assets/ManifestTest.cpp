@@ -191,6 +191,8 @@ protected:
         manager->LoadUISpriteSheet();
         manager->LoadStageSpritesheet();
         manager->LoadGameplaySpriteSheet();
+        // Added by the end of a run for the game-over screen.
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile("user_interface/game_over/gameoverSprites.plist");
     }
 
     static bool resolves(const std::string& name)
