@@ -4,6 +4,8 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXTile.h"
 #include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace desktop {
@@ -41,6 +44,12 @@ public:
         auto* e = reinterpret_cast<CMOXPhysicsElement*>(fixture->GetBody()->GetUserData().pointer);
         if (e && e->IsCharacter())
             return -1;
+        // An electric blocker opens every other second: a way down to wait on.
+        if (e && e->IsTile()) {
+            CMOXPlatform* platform = static_cast<CMOXTile*>(e)->getPlatform();
+            if (platform && platform->IsIntervalBlockerPlatform())
+                return -1;
+        }
         hit = true;
         closest = fraction;
         return fraction;
@@ -449,9 +458,29 @@ std::string GameBridge::describe() const
     CMOXGameLayer* r = run();
     if (!r)
         return "no run";
-    char line[160];
-    std::snprintf(line, sizeof line, "run: %d m, %d checkpoints passed%s", r->getDistance(), r->getCheckpointsPassed(),
-                  r->hasEnded() ? ", ended" : "");
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "run: %d m, %d checkpoints passed%s", r->getDistance(),
+                          r->getCheckpointsPassed(), r->hasEnded() ? ", ended" : "");
+    // Where the character is: the block and the map cell (column, row from
+    // the top) under its centre, so that a stall can be traced to a block.
+    CMOXCharacter* c = r->getCharacter();
+    CMOXBlockLayer* layer = r->getBlockLayer();
+    eng::Sprite* sprite = c ? c->getElementSprite() : nullptr;
+    if (sprite && layer && sprite->getParent() == layer && n > 0 && std::size_t(n) < sizeof line) {
+        const eng::Vec2 p = sprite->getPosition();
+        for (auto& block : layer->getBlocks()) {
+            const eng::Size tile = block->getTileSize();
+            const eng::Vec2 origin = block->getPosition();
+            const float rows = block->getBlockSize().height;
+            const float top = origin.y + rows * tile.height;
+            if (tile.width <= 0 || tile.height <= 0 || p.y < origin.y || p.y >= top)
+                continue;
+            std::snprintf(line + n, sizeof line - std::size_t(n), ", in %s at %d,%d",
+                          std::filesystem::path(block->getBlockIdentifier()).stem().string().c_str(),
+                          int(std::floor((p.x - origin.x) / tile.width)), int(std::floor((top - p.y) / tile.height)));
+            break;
+        }
+    }
     return line;
 }
 
