@@ -516,6 +516,9 @@ void CMOXGameLayer::SelectedRevivalType(ERevivalTypes type)
 
 void CMOXGameLayer::RevivalSetup()
 {
+    // Going on after a black hole: the character comes back out of it.
+    if (swallowed && manager()->getRevivalType() != RevivalNone)
+        RestoreCharacterAfterBlackHole();
     auto dropCharacter = [this] {
         if (b2Body* body = character->getElementBody())
             body->SetTransform(body->GetPosition() - b2Vec2(0, kRevivalDrop), body->GetAngle());
