@@ -23,6 +23,7 @@
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXPhysicsElement.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXSettingsManager.h"
 
 #include <algorithm>
 #include <cassert>
@@ -156,9 +157,7 @@ void CMOXGameLayer::LoadGame()
 
 EControlType CMOXGameLayer::controlType() const
 {
-    // The choice between tilt and the on-screen buttons comes with the
-    // settings screen and the HUD; until they exist a run is steered by tilt.
-    return ControlTilt;
+    return CMOXSettingsManager::SharedSettingsManager()->GetControlType();
 }
 
 void CMOXGameLayer::SetupPhysicsWorld()
