@@ -146,6 +146,12 @@ bool DesktopApp::setUp()
             return false;
         }
     }
+    if (!m_options.screen.empty()) {
+        if (!m_hooks.openScreen || !m_hooks.openScreen(m_options.screen)) {
+            std::fprintf(stderr, "mungo: could not open the screen '%s'\n", m_options.screen.c_str());
+            return false;
+        }
+    }
     return true;
 }
 

@@ -37,6 +37,8 @@ struct GameHooks {
     std::function<bool()> runOver;
     std::function<RunReport()> report;
     std::function<double()> lastStepMs;
+    // --screen: opens a screen by name; false when it could not.
+    std::function<bool(const std::string& name)> openScreen;
 };
 
 class DesktopApp {

@@ -1,5 +1,6 @@
 #include "apps/desktop/GameBridge.h"
 
+#include "apps/desktop/Screens.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
@@ -9,6 +10,9 @@
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
+#include "game/screens/CMOXPauseScreen.h"
+#include "game/screens/CMOXSettingsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,28 +49,94 @@ public:
 } // namespace
 
 GameBridge::GameBridge() = default;
-GameBridge::~GameBridge() = default;
+GameBridge::~GameBridge()
+{
+    // The manager outlives the program's bridge.
+    CMOXGameManager::sharedGameManager()->setHomeFallback(nullptr);
+}
+
+bool GameBridge::startRun(const StartRequest& s, int character)
+{
+    m_start = s;
+    m_character = character;
+    m_started = true;
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(s.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
+    m->setArcadeTheme(static_cast<EArcadeThemes>(s.stage - 1));
+    m->setCheckPointType(s.checkpoint);
+    if (character >= 0)
+        m->setCharacterType(static_cast<ECharacterType>(character));
+    m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
+    // Until the title and menus exist, "home" and "quit" lead back to this start.
+    m->setHomeFallback([this] { startRun(m_start, m_character); });
+    m->loadGame();
+    m_run = m->getGameLayer();
+    return m_run != nullptr;
+}
+
+void GameBridge::pause()
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    CMOXGameLayer* r = run();
+    if (!r)
+        return;
+    auto* hud = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer());
+    if (!hud) {
+        r->IsGamePaused() ? r->ResumeGame() : r->PauseGame();
+        return;
+    }
+    // The key does what the player's finger would: pause, or resume from
+    // the pause screen (the countdown first).
+    if (CMOXPauseScreen* screen = hud->getPauseScreen())
+        screen->ResumeCallback(nullptr);
+    else if (!hud->areControlsDisabled())
+        hud->PlayPauseGame();
+}
+
+void GameBridge::controlButton(bool left, bool down)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    CMOXGameLayer* r = run();
+    if (!r)
+        return;
+    auto* hud = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer());
+    if (!hud) {
+        if (down)
+            left ? r->LeftControlButtonPressed() : r->RightControlButtonPressed();
+        return;
+    }
+    // As a finger on the on-screen button: nothing while it is off or hidden.
+    CMOXButton* button = left ? hud->getLeftButton() : hud->getRightButton();
+    if (!button || !button->isVisible() || !button->getEnabled() || hud->getPauseScreen())
+        return;
+    if (left)
+        down ? hud->LeftClickBegin(button) : hud->LeftClickEnd(button);
+    else
+        down ? hud->RightClickBegin(button) : hud->RightClickEnd(button);
+}
+
+bool GameBridge::openScreen(const std::string& name)
+{
+    const ScreenEntry* entry = findScreen(name);
+    if (!entry)
+        return false;
+    ScreenContext context;
+    context.ensureRun = [this] {
+        if (run())
+            return true;
+        return startRun(m_started ? m_start : StartRequest{}, m_character);
+    };
+    return entry->open(context);
+}
 
 GameHooks GameBridge::hooks()
 {
     GameHooks h;
-    h.startRun = [this](const StartRequest& s, int character) {
-        m_start = s;
-        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-        m->setGameMode(s.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
-        m->setArcadeTheme(static_cast<EArcadeThemes>(s.stage - 1));
-        m->setCheckPointType(s.checkpoint);
-        if (character >= 0)
-            m->setCharacterType(static_cast<ECharacterType>(character));
-        m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
-        m->loadGame();
-        m_run = m->getGameLayer();
-        return m_run != nullptr;
-    };
-    h.pause = [] {
-        if (CMOXGameLayer* r = run())
-            r->IsGamePaused() ? r->ResumeGame() : r->PauseGame();
-    };
+    h.startRun = [this](const StartRequest& s, int character) { return startRun(s, character); };
+    h.pause = [this] { pause(); };
+    h.controlButton = [this](bool left, bool down) { controlButton(left, down); };
+    h.usesTiltControls = [] { return CMOXSettingsManager::SharedSettingsManager()->GetControlType() == ControlTilt; };
+    h.openScreen = [this](const std::string& name) { return openScreen(name); };
     h.autoplayStep = [this](float dt) { autoplay(dt); };
     h.describe = [this] { return describe(); };
     h.runOver = [this] { return runOver(); };

@@ -32,6 +32,15 @@ public:
     bool runOver() const;
     std::string describe() const;
 
+    // Starts a run (--start, and again for "home" and "quit").
+    bool startRun(const StartRequest& start, int character);
+    // P: pause, or resume from the pause screen.
+    void pause();
+    // The arrow keys on the on-screen steering buttons.
+    void controlButton(bool left, bool down);
+    // --screen NAME.
+    bool openScreen(const std::string& name);
+
 private:
     int m_lastSide = 1;
     float m_lastX = 0;
@@ -39,6 +48,8 @@ private:
     bool m_hasTarget = false;
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
+    int m_character = -1;
+    bool m_started = false;
     // Missions completed before the run started (the manager keeps them all).
     std::size_t m_missionsBefore = 0;
     // The run last started: the manager lets go of it when the run hands

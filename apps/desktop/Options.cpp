@@ -1,5 +1,7 @@
 #include "apps/desktop/Options.h"
 
+#include "apps/desktop/Screens.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -89,6 +91,19 @@ std::string printable(const std::string& text)
     return out;
 }
 
+namespace {
+std::string screenHelp()
+{
+    std::string lines;
+    for (const ScreenEntry& e : screenTable()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "                           %-9s %s\n", e.name, e.what);
+        lines += line;
+    }
+    return lines;
+}
+} // namespace
+
 std::string usageText()
 {
     return "Usage: mungo [options]\n"
@@ -114,6 +129,8 @@ std::string usageText()
            "  --fps N                frames per second of the fixed step (default 60)\n"
            "  --start MODE           start a run at once: arcade[:STAGE[:CHECKPOINT]] or endless\n"
            "  --character N          play character N (0-7) instead of the profile's choice\n"
+           "  --screen NAME          open a screen at once, with sample values (testers):\n" +
+           screenHelp() +
            "  --autoplay             a bot steers the character\n"
            "  --seconds S            stop after S game seconds\n"
            "  --runs K               play K runs with seeds N, N+1, ... (with --autoplay)\n"
@@ -216,6 +233,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             if (!value(v) || !parseStart(v, s))
                 return fail("--start needs arcade[:STAGE 1-5[:CHECKPOINT 1-10]] or endless");
             o.start = s;
+        } else if (a == "--screen") {
+            if (!value(v) || !findScreen(v))
+                return fail("--screen needs one of: " + screenNames());
+            o.screen = v;
         } else if (a == "--lint-levels") {
             o.lint = true;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)

@@ -35,6 +35,7 @@ struct Options {
     int runs = 1;
     int character = -1; // -1: the profile's choice
     std::optional<StartRequest> start;
+    std::string screen; // --screen: a screen opened at once (testers)
     std::vector<std::string> lintPaths;
     bool lint = false;
 };

@@ -55,8 +55,7 @@ bool isGameMode(EGameModes mode)
 
 CMOXGameHudLayer* CMOXGameHudLayer::create()
 {
-    auto* hud = eng::createAutoreleased<CMOXGameHudLayer>();
-    return hud && hud->init() ? hud : nullptr;
+    return eng::createAutoreleased<CMOXGameHudLayer>();
 }
 
 CMOXGameHudLayer::~CMOXGameHudLayer()

@@ -13,8 +13,7 @@ constexpr const char* kFont = "Common/Mungo.ttf";
 
 CMOXPauseScreen* CMOXPauseScreen::create()
 {
-    auto* screen = eng::createAutoreleased<CMOXPauseScreen>();
-    return screen && screen->init() ? screen : nullptr;
+    return eng::createAutoreleased<CMOXPauseScreen>();
 }
 
 CMOXButton* CMOXPauseScreen::addButton(const char* picture, int text, eng::SEL_MenuHandler action, float y)

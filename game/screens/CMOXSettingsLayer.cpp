@@ -57,8 +57,7 @@ eng::Scene* CMOXSettingsLayer::GetScene()
 
 CMOXSettingsLayer* CMOXSettingsLayer::create()
 {
-    auto* layer = eng::createAutoreleased<CMOXSettingsLayer>();
-    return layer && layer->init() ? layer : nullptr;
+    return eng::createAutoreleased<CMOXSettingsLayer>();
 }
 
 float CMOXSettingsLayer::knobX(eng::Sprite* track, bool on)

@@ -22,6 +22,8 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_EQ(*r.options.date, "2026-12-24");
     EXPECT_EQ(r.options.lintPaths, (std::vector<std::string>{"a.tmx", "dir"}));
     EXPECT_TRUE(r.options.json);
+    for (const char* screen : {"hud", "pause", "settings"})
+        EXPECT_EQ(parseOptions({"--screen", screen}).options.screen, screen);
 }
 
 TEST(Options, RefusesUnknownOptionsAndBadValues)
@@ -35,7 +37,9 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
-                                                           {"--lint-levels"}}) {
+                                                           {"--lint-levels"},
+                                                           {"--screen"},
+                                                           {"--screen", "shop/../../x"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
 }

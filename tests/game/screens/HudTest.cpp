@@ -67,6 +67,9 @@ TEST_F(Hud, PauseDuringTheCountdownShowsThePauseScreenAndTheNextCountdownStartsF
     ASSERT_TRUE(h->tapNode(hud->getPauseButton()->getMenuItem()));
     EXPECT_TRUE(paused());
     ASSERT_NE(hud->getPauseScreen(), nullptr);
+    EXPECT_EQ(h->findAll<CMOXPauseScreen>().size(), 1u);
+    EXPECT_EQ(hud->getPauseScreen()->getTitle()->getString(), "Paused");
+    EXPECT_EQ(hud->getPauseScreen()->getTitleShadow()->getString(), "Paused");
 
     ASSERT_TRUE(h->tapNode(hud->getPauseScreen()->getResumeButton()->getMenuItem()));
     EXPECT_EQ(hud->getPauseScreen(), nullptr);
@@ -180,6 +183,8 @@ TEST_F(Hud, NumbersShowInTheirModeAndANegativeDistanceShowsZero)
         SCOPED_TRACE(mode);
         ASSERT_NE(startRun(mode), nullptr);
         CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+        // One of each: the labels and buttons are built once.
+        EXPECT_EQ(h->findAll<CMOXButton>(hud).size(), 3u);
         m->UpdateDistanceValue(-12);
         EXPECT_EQ(hud->getDistanceLabel()->getString(), "0");
         m->UpdateDistanceValue(1234);
