@@ -1,9 +1,12 @@
 // The HUD over a run: its start sequence, pause and countdown, the booster
 // bar and its numbers; the pause screen and the settings screen it opens.
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/MenuItem.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/CMOXSoundManager.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXGameLayer.h"
@@ -255,6 +258,96 @@ TEST_F(Hud, TheSteeringButtonsSteerTheRun)
     EXPECT_GT(run->getControlInput(), 0); // the character keeps the way chosen
     ASSERT_TRUE(h->tapNode(hud->getLeftButton()->getMenuItem()));
     EXPECT_LT(run->getControlInput(), 0);
+}
+
+TEST_F(Hud, RestartAndQuitAskFirstAndThenLeaveTheRun)
+{
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "restart");
+        CMOXGameLayer* run = startRun(GameModeArcade);
+        ASSERT_NE(run, nullptr);
+        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+        int homes = 0;
+        m->setHomeFallback([&homes] { ++homes; });
+        hud->PlayPauseGame();
+        CMOXPauseScreen* screen = hud->getPauseScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(h->tapNode((quit ? screen->getQuitButton() : screen->getRestartButton())->getMenuItem()));
+        ASSERT_NE(screen->getPopup(), nullptr);
+        h->stepSeconds(0.5f);
+        // NO keeps the paused run and its pause screen.
+        ASSERT_TRUE(h->tapNode(screen->getPopup()->getNoButton()->getMenuItem()));
+        h->step(2);
+        EXPECT_EQ(screen->getPopup(), nullptr);
+        EXPECT_EQ(hud->getPauseScreen(), screen);
+        EXPECT_EQ(m->getGameLayer(), run);
+
+        ASSERT_TRUE(h->tapNode((quit ? screen->getQuitButton() : screen->getRestartButton())->getMenuItem()));
+        h->stepSeconds(0.5f);
+        ASSERT_TRUE(h->tapNode(screen->getPopup()->getYesButton()->getMenuItem()));
+        h->step(2);
+        if (quit) {
+            EXPECT_EQ(homes, 1);
+            EXPECT_EQ(m->getHudLayer(), nullptr);
+        } else {
+            EXPECT_EQ(homes, 0);
+            ASSERT_NE(m->getGameLayer(), nullptr);
+            EXPECT_NE(m->getGameLayer(), run);
+            auto* fresh = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer());
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(fresh->getPauseScreen(), nullptr);
+            EXPECT_FALSE(paused());
+        }
+        m->setHomeFallback(nullptr);
+        h.reset();
+        CMOXGameManager::purgeSharedGameManager();
+    }
+}
+
+TEST_F(Hud, TheRunsMusicWaitsForTheRunWhileTheAppIsAwayAndTheCountdownBringsItBack)
+{
+    CMOXGameLayer* run = startRun(GameModeArcade);
+    ASSERT_NE(run, nullptr);
+    auto& audio = eng::AudioEngine::getInstance();
+    audio.setBackend(std::make_unique<eng::SilentAudioBackend>());
+    CMOXSoundManager* sound = CMOXSoundManager::ShredSoundManager();
+    sound->PlayBackgroundMusic(AudioGameplay, true);
+    ASSERT_TRUE(audio.isBackgroundMusicPlaying());
+    h->enterBackground();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying()); // paused by the run's pause
+    h->enterForeground();
+    h->stepSeconds(1);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying()); // the run is still paused
+    h->back();
+    h->stepSeconds(4);
+    EXPECT_FALSE(paused());
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    // Each step of the countdown was heard.
+    const std::string file = sound->GetFilePathFromEnum(AudioCountDown);
+    ASSERT_FALSE(file.empty());
+    std::size_t counts = 0;
+    for (const auto& call : audio.getSilentBackend()->calls())
+        counts += call.op == "playEffect" && call.path.size() >= file.size() &&
+                  call.path.compare(call.path.size() - file.size(), file.size(), file) == 0;
+    EXPECT_EQ(counts, 4u);
+}
+
+TEST_F(Hud, TheSwitchesSetTheVolumesAndEffectsPlayOnSilently)
+{
+    h = std::make_unique<Harness>(HarnessOptions{.app = &app});
+    auto& audio = eng::AudioEngine::getInstance();
+    audio.setBackend(std::make_unique<eng::SilentAudioBackend>());
+    CMOXSettingsManager* settings = CMOXSettingsManager::SharedSettingsManager();
+    settings->SetSFX(false);
+    settings->SetMusic(false);
+    EXPECT_EQ(audio.getEffectsVolume(), 0.0f);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
+    EXPECT_NE(CMOXSoundManager::ShredSoundManager()->PlaySoundEffect(AudioCollectCookie), 0u);
+    settings->SetSFX(true);
+    settings->SetMusic(true);
+    EXPECT_EQ(audio.getEffectsVolume(), 1.0f);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
+    EXPECT_TRUE(h->profileBool("IsSFXOn") && h->profileBool("IsMusicOn"));
 }
 
 // --- The settings screen ---------------------------------------------------------
