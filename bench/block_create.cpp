@@ -1,17 +1,28 @@
 // Creating one level block as a run does it (read the map, make the tiles
-// with their bodies, the platforms and the item places) against a bare
-// pugixml load of the same file, for every block of the generated asset
-// tree. After the runs a summary gives each block's ratio and the worst one.
+// with their bodies, the platforms and the item places, then the items and
+// obstacles the spawner puts into it) against a bare pugixml load of the
+// same file, for every block of the generated asset tree. The blocks go into
+// the world of a run booted headless, as in a game. After the runs a summary
+// gives each block's ratio and the worst one.
 //
 //   MUNGO_ASSETS=build/<dir>/assets build/<dir>/bench/block_create
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Application.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "game/app/AppDelegate.h"
+#include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlock.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXPhysicsElement.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -36,12 +47,62 @@ std::string findAssets(const char* argv0)
     return (fs::absolute(argv0).parent_path().parent_path() / "assets").string();
 }
 
+// The block layer's side of the spawner: each block lies 40 m further, so
+// that every one gets an obstacle, and a booster whenever one is ready.
+class BenchBlocks : public CMOXItemSpawningHandlerDelegate {
+public:
+    float metres = 0;
+    float getDistanceCovered() const override { return metres; }
+    int GetNumbrOfCoinsTobeSpawn(CMOXBlock*) override { return 8; }
+    int GetItemAquiredByCharacter() override { return 0; }
+    void AddItem(CMOXPhysicsElement* item) override { host->addChild(item->getElementSprite()); }
+    void AddObstacle(CMOXPhysicsElement* obstacle) override
+    {
+        if (obstacle->getElementSprite())
+            host->addChild(obstacle->getElementSprite());
+    }
+    float GetDistanceCoveredInGame() const override { return metres; }
+    eng::Node* host = nullptr;
+};
+
+AppDelegate g_app;
+
+// A run booted headless, for its world and the pictures it loads.
+CMOXGameLayer* bootRun(const std::string& assets)
+{
+    const std::string dir = (fs::temp_directory_path() / "mungo-bench-profile").string();
+    fs::create_directories(dir);
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setAssetRoots({assets});
+    files.setWritablePath(dir + "/");
+    eng::UserDefault::getInstance().open(dir + "/UserDefault.xml");
+    eng::Clock::setFixed(1767268800);
+    eng::Random48::shared().srand48(7);
+    eng::DeviceInfo::current().densityDpi = 320;
+    eng::Director::getInstance()->setFrameSize(768, 1024);
+    eng::Application::getInstance().setDelegate(&g_app);
+    eng::Application::getInstance().didFinishLaunching();
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->setArcadeTheme(ThemePirate);
+    m->setCheckPointType(1);
+    m->loadGame();
+    eng::Director::getInstance()->mainLoop(1.0f / 60);
+    return m->getGameLayer();
+}
+
 void BM_BlockCreate(benchmark::State& state, std::string name)
 {
-    b2World world(b2Vec2(0, -10));
+    CMOXGameLayer* run = CMOXGameManager::sharedGameManager()->getGameLayer();
+    b2World& world = *run->getPhysicsWorld();
+    eng::RefPtr<eng::Node> host = eng::Node::create();
+    BenchBlocks blocks;
+    blocks.host = host.get();
+    eng::RefPtr<CMOXItemSpawningHandler> spawner = CMOXItemSpawningHandler::create();
+    spawner->setDelegate(&blocks);
+    long items = 0;
     for (auto _ : state) {
         eng::AutoreleasePool pool;
-        eng::RefPtr<eng::Node> host = eng::Node::create();
         CMOXBlock* block = CMOXBlock::create(name);
         if (!block) {
             state.SkipWithError("the block did not load");
@@ -50,14 +111,25 @@ void BM_BlockCreate(benchmark::State& state, std::string name)
         block->setPhysicsWorld(&world);
         host->addChild(block);
         block->addPhysicsToBlock();
+        blocks.metres += 40;
+        spawner->SpawnItemForBlock(block);
         benchmark::DoNotOptimize(block->getPlatforms().size());
         state.PauseTiming();
         // As in a run, a step files the new bodies before they go again.
         world.Step(1.0f / 60, 8, 1);
+        items += long(spawner->getRegularItems().size() + spawner->getBoosters().size() +
+                      spawner->getEnemiesAndObstacles().size());
+        for (auto* list : {&spawner->getRegularItems(), &spawner->getBoosters(), &spawner->getEnemiesAndObstacles()}) {
+            for (CMOXPhysicsElement* e : *list)
+                e->destroyElement();
+            list->clear();
+        }
         block->destroy();
         host->removeAllChildren();
         state.ResumeTiming();
     }
+    state.counters["items_per_block"] = benchmark::Counter(double(items), benchmark::Counter::kAvgIterations);
+    spawner->setDelegate(nullptr);
 }
 
 void BM_PugixmlLoad(benchmark::State& state, std::string path)
@@ -92,15 +164,10 @@ int main(int argc, char** argv)
                      blocks.c_str());
         return 1;
     }
-    eng::FileUtils& files = eng::FileUtils::getInstance();
-    files.setAssetRoots({assets});
-    files.setSearchPaths({"xhdpi", "Common"});
-    eng::Director::getInstance()->setFrameSize(768, 1024);
-    // The pictures a run has loaded when it places blocks.
-    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
-    manager->LoadGenericSpritesheet();
-    manager->LoadGameplaySpriteSheet();
-    manager->LoadStageSpritesheet();
+    if (!bootRun(assets)) {
+        std::fprintf(stderr, "block_create: no run could be started from %s\n", assets.c_str());
+        return 1;
+    }
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(blocks))

@@ -32,6 +32,9 @@ namespace {
 // Tilt, in g, that a held arrow key stands for.
 constexpr double kKeyTilt = 0.5;
 
+// Set as the program is loaded, for the time to the first frame.
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
+
 std::time_t noonOf(const std::string& date)
 {
     std::tm t{};
@@ -42,6 +45,35 @@ std::time_t noonOf(const std::string& date)
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
+
+// CPU time of the whole process (every thread) so far, in milliseconds.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The CPU cost of the frames after the first (which includes the loading
+// of the first screen), whatever the wall time between them.
+struct FrameCost {
+    double startMs = -1, lastMs = 0;
+    long frames = -1;
+    void frameDone()
+    {
+        lastMs = processCpuMs();
+        if (startMs < 0)
+            startMs = lastMs;
+        ++frames;
+    }
+    std::string describe() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f CPU-ms per frame",
+                      frames > 0 ? (lastMs - startMs) / double(frames) : 0.0);
+        return text;
+    }
+};
 
 } // namespace
 
@@ -121,6 +153,10 @@ bool DesktopApp::setUp()
         eng::SdlRenderer::WindowOptions w;
         w.width = m_options.width;
         w.height = m_options.height;
+        using Drawing = eng::SdlRenderer::WindowOptions::Drawing;
+        w.drawing = m_options.renderer == Options::Renderer::Software      ? Drawing::Software
+                    : m_options.renderer == Options::Renderer::Accelerated ? Drawing::Accelerated
+                                                                           : Drawing::Automatic;
         m_renderer = eng::SdlRenderer::createWindowed(w);
         m_sdlVideo = m_renderer != nullptr;
     }
@@ -190,6 +226,12 @@ void DesktopApp::stepFrame(float dt)
     if (m_hooks.autoplayStep && m_options.autoplay)
         m_hooks.autoplayStep(dt);
     eng::Director::getInstance()->mainLoop(dt);
+    if (m_frames == 0 && eng::Director::getInstance()->getRenderer()) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
+        std::printf("first frame drawn %.1f ms after the program started\n", ms);
+        std::fflush(stdout);
+    }
     m_gameSeconds += dt;
     ++m_frames;
     reportSaveFailures();
@@ -390,8 +432,10 @@ int DesktopApp::runHeadless()
     double limit = m_options.seconds > 0 ? m_options.seconds : (m_options.demo ? 10.0 : 5.0);
     const float dt = 1.0f / static_cast<float>(m_options.fps);
     double nextReport = 0;
+    FrameCost cost;
     while (m_gameSeconds < limit && !eng::Director::getInstance()->isEnded()) {
         stepFrame(dt);
+        cost.frameDone();
         if (m_options.demo && m_gameSeconds >= nextReport) {
             std::string line = m_hooks.describe ? m_hooks.describe() : std::string();
             std::printf("%6.2f s  frame %ld%s%s\n", m_gameSeconds, m_frames, line.empty() ? "" : "  ", line.c_str());
@@ -400,7 +444,7 @@ int DesktopApp::runHeadless()
     }
     if (m_options.demo)
         screenshot("demo");
-    std::printf("ran %ld frames, %.2f game seconds\n", m_frames, m_gameSeconds);
+    std::printf("ran %ld frames, %.2f game seconds, %s\n", m_frames, m_gameSeconds, cost.describe().c_str());
     return 0;
 }
 
@@ -412,9 +456,10 @@ int DesktopApp::runWindowed()
     bool mouseDown = false;
     int shotCount = 0;
     bool running = true;
-    while (running && !director->isEnded()) {
+    FrameCost cost;
+    while (running && !director->isEnded() && (m_options.seconds <= 0 || m_gameSeconds < m_options.seconds)) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (running && SDL_PollEvent(&e)) {
             if (m_renderer->handleEvent(e)) {
                 eng::Size frame = m_renderer->getFrameSize();
                 director->setFrameSize(frame.width, frame.height);
@@ -489,6 +534,8 @@ int DesktopApp::runWindowed()
                 break;
             }
         }
+        if (!running)
+            break; // closing: no frame more
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -496,11 +543,13 @@ int DesktopApp::runWindowed()
         if (dt > 0.1f)
             dt = 0.1f;
         stepFrame(dt);
+        cost.frameDone();
         double interval = director->getAnimationInterval();
         auto spent = std::chrono::duration<double>(clock::now() - now).count();
         if (spent < interval)
             SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
+    std::printf("ran %ld frames, %.2f game seconds, %s\n", m_frames, m_gameSeconds, cost.describe().c_str());
     return 0;
 }
 

@@ -4,11 +4,14 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/items/CMOXCollectableItem.h"
+#include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
+#include "game/run/CMOXRunTally.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXPauseScreen.h"
@@ -168,23 +171,49 @@ void GameBridge::autoplay(float)
         return ray.hit ? ray.closest * depth : depth + 1;
     };
     const float here = floorBelow(p.x);
+    // Caution costs time: after a second without getting lower, hazards
+    // are risked until the character has dropped a little.
+    if (p.y < m_progressY - 1.0f) {
+        m_progressY = p.y;
+        m_stallFrames = 0;
+    } else if (p.y > m_progressY + 20.0f) {
+        m_progressY = p.y; // a new run or a revival
+    } else {
+        ++m_stallFrames;
+    }
+    m_bold = m_stallFrames > 60;
+    // Traps and black holes below close the openings they lie in: a hole
+    // catches a character whose centre comes within about 2.6 m of its own.
+    constexpr float kHazardReach = 3.3f;
+    float hazards[kMaxHazardsSeen];
+    const int hazardCount = m_bold ? 0 : hazardsBelow(r, p, depth, hazards);
+    auto nearHazard = [&](float x) {
+        for (int i = 0; i < hazardCount; ++i)
+            if (std::fabs(x - hazards[i]) < kHazardReach)
+                return true;
+        return false;
+    };
     // The nearest column whose floor lies clearly lower than the one underfoot.
     const int columns = 40;
     float best = 1e9f;
     float target = p.x;
-    for (int i = 0; i < columns; ++i) {
-        float x = (static_cast<float>(i) + 0.5f) * width / columns;
-        if (floorBelow(x) < here + 1.5f)
-            continue;
-        float d = std::fabs(x - p.x);
-        if (d < best) {
-            best = d;
-            target = x;
+    // Openings clear of hazards first; with none, any opening.
+    for (int pass = 0; pass < 2 && best > 1e8f; ++pass) {
+        for (int i = 0; i < columns; ++i) {
+            float x = (static_cast<float>(i) + 0.5f) * width / columns;
+            if (floorBelow(x) < here + 1.5f || (pass == 0 && nearHazard(x)))
+                continue;
+            float d = std::fabs(x - p.x);
+            if (d < best) {
+                best = d;
+                target = x;
+            }
         }
     }
     // Keep heading for the opening already chosen while it is still one, so
     // that two openings at about the same distance do not make the bot dither.
-    if (m_hasTarget && floorBelow(m_target) >= here + 1.5f && std::fabs(m_target - p.x) > 0.2f) {
+    if (m_hasTarget && floorBelow(m_target) >= here + 1.5f && !nearHazard(m_target) &&
+        std::fabs(m_target - p.x) > 0.2f) {
         target = m_target;
         best = std::fabs(m_target - p.x);
     }
@@ -193,6 +222,9 @@ void GameBridge::autoplay(float)
     int side = m_lastSide;
     if (best < 1e8f && std::fabs(target - p.x) > 0.2f)
         side = target > p.x ? 1 : -1;
+    // Hazards and pick-ups near the way down change the plan.
+    if (const int turn = m_bold ? 0 : steerForItems(r, p, width))
+        side = turn;
     // Walking into something that does not give way: try the other way for a second.
     if (std::fabs(p.x - m_lastX) < 0.01f && c->getState() == CMOXCharacter::Walking) {
         if (++m_stuckFrames > 30) {
@@ -213,6 +245,122 @@ void GameBridge::autoplay(float)
         r->RightControlButtonPressed();
     else
         r->LeftControlButtonPressed();
+}
+
+namespace {
+
+// Whether traps and black holes can do the character no harm now.
+bool safeFromHazards(CMOXCharacter* c)
+{
+    const int booster = c->getActiveBooster();
+    return booster == ItemExtremePogoStick || booster == ItemSuperman || booster == ItemAnchor ||
+           c->getIsJetPackActive() || c->getIsHamsterballActive() || c->IsBarleyCharacter();
+}
+
+} // namespace
+
+int GameBridge::hazardsBelow(CMOXGameLayer* r, b2Vec2 p, float depth, float* xs)
+{
+    CMOXBlockLayer* blocks = r->getBlockLayer();
+    CMOXItemSpawningHandler* spawner = blocks ? blocks->getItemSpawner() : nullptr;
+    if (!spawner || safeFromHazards(r->getCharacter()))
+        return 0;
+    int n = 0;
+    for (CMOXPhysicsElement* e : spawner->getEnemiesAndObstacles()) {
+        const b2Body* b = e->getElementBody();
+        if (!b || !(e->IsTrap() || e->IsEnemy()))
+            continue;
+        const float dy = b->GetPosition().y - p.y;
+        if (dy < 0.5f && dy > -depth && n < kMaxHazardsSeen)
+            xs[n++] = b->GetPosition().x;
+    }
+    return n;
+}
+
+int GameBridge::steerForItems(CMOXGameLayer* r, b2Vec2 p, float width) const
+{
+    CMOXBlockLayer* blocks = r->getBlockLayer();
+    CMOXItemSpawningHandler* spawner = blocks ? blocks->getItemSpawner() : nullptr;
+    if (!spawner)
+        return 0;
+    // Metres around the character that count: hazards from a little above
+    // to well below, pick-ups a short fall below.
+    const b2Body* body = r->getCharacter()->getElementBody();
+    const float vy = body->GetLinearVelocity().y;
+    const bool falling = vy < -0.5f;
+    // A fast fall needs more warning: what lies within 0.6 s of falling.
+    const float kHazardBelow = std::max(6.0f, 0.6f * -vy);
+    constexpr float kHazardAbove = 1.5f, kHazardAside = 3.6f;
+    constexpr float kPickUpAbove = 1.0f, kPickUpBelow = 5.0f, kPickUpAside = 4.0f;
+
+    // The nearest hazard in the way; a pogo stick, jetpack or hamster ball
+    // makes traps and black holes harmless, so they are ignored then.
+    const bool safe = safeFromHazards(r->getCharacter());
+    float nearest = 1e9f, hazardX = 0;
+    auto consider = [&](CMOXPhysicsElement* e) {
+        const b2Body* b = e->getElementBody();
+        if (!b)
+            return;
+        const b2Vec2 q = b->GetPosition();
+        const float dy = q.y - p.y, dx = q.x - p.x;
+        // Walking, only what lies on the way along the platform counts.
+        const float below = falling ? kHazardBelow : kHazardAbove;
+        if (dy > kHazardAbove || dy < -below || std::fabs(dx) > kHazardAside)
+            return;
+        const float d = std::fabs(dx) + 0.5f * std::fabs(dy);
+        if (d < nearest) {
+            nearest = d;
+            hazardX = q.x;
+        }
+    };
+    if (!safe)
+        for (CMOXPhysicsElement* e : spawner->getEnemiesAndObstacles())
+            if (e->IsTrap() || e->IsEnemy())
+                consider(e);
+    for (CMOXPhysicsElement* e : blocks->getBombs())
+        consider(e);
+    for (CMOXPhysicsElement* e : spawner->getFireBalls())
+        consider(e);
+    if (nearest < 1e8f) {
+        int away = p.x >= hazardX ? 1 : -1;
+        // Against a side wall the only way round is the other side.
+        if ((away > 0 && p.x > width - 1.0f) || (away < 0 && p.x < 1.0f))
+            away = -away;
+        return away;
+    }
+
+    // While falling: the nearest pick-up worth a detour within reach,
+    // boosters first.
+    if (!falling)
+        return 0;
+    float bestScore = 1e9f, goalX = p.x;
+    auto reach = [&](CMOXPhysicsElement* e, float weight) {
+        const b2Body* b = e->getElementBody();
+        if (!b || static_cast<CMOXCollectableItem*>(e)->getIsCollected())
+            return;
+        const b2Vec2 q = b->GetPosition();
+        const float dy = q.y - p.y, dx = q.x - p.x;
+        if (dy > kPickUpAbove || dy < -kPickUpBelow || std::fabs(dx) > kPickUpAside)
+            return;
+        // Reachable when the sideways way is no longer than the fall.
+        if (std::fabs(dx) > std::fabs(dy) + 1.0f)
+            return;
+        const float score = (std::fabs(dx) + std::fabs(dy)) * weight;
+        if (score < bestScore) {
+            bestScore = score;
+            goalX = q.x;
+        }
+    };
+    for (CMOXPhysicsElement* e : spawner->getBoosters())
+        reach(e, 0.5f);
+    for (CMOXPhysicsElement* e : spawner->getRegularItems())
+        // Big coins (type 31), G-coins and lasagnas; chasing every cookie
+        // costs more distance than it brings.
+        if (!e->IsCoin() || e->IsGCoin() || e->getElementType() == 31)
+            reach(e, 1.0f);
+    if (bestScore > 1e8f || std::fabs(goalX - p.x) < 0.2f)
+        return 0;
+    return goalX > p.x ? 1 : -1;
 }
 
 bool GameBridge::runOver() const
@@ -263,9 +411,18 @@ RunReport GameBridge::report() const
         rep.lasagnas = s->getLasagnas();
         rep.gcoins = s->getNumberOfGCoins();
         rep.burnerCatches = r->getBurnerCatches();
+        if (CMOXCharacter* c = r->getCharacter())
+            rep.saves = c->getBurnerSaves();
         const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
         for (std::size_t i = std::min(m_missionsBefore, done.size()); i < done.size(); ++i)
             rep.missionsCompleted.push_back({done[i].kind, done[i].limit});
+        const CMOXRunTally& tally = CMOXRunTally::shared();
+        for (int type = ItemExtremePogoStick; type <= ItemThunderBolt; ++type)
+            rep.boostersCollected.emplace_back(CMOXRunTally::boosterName(EIngameItemType(type)),
+                                               tally.getBoosters(EIngameItemType(type)));
+        for (int hazard = 0; hazard < CMOXRunTally::HazardCount; ++hazard)
+            rep.hazardsHit.emplace_back(CMOXRunTally::hazardName(CMOXRunTally::Hazard(hazard)),
+                                        tally.getHazards(CMOXRunTally::Hazard(hazard)));
     } else {
         rep.end = "no-run";
     }

@@ -6,6 +6,7 @@
 #include "apps/desktop/Report.h"
 #include "engine/base/RefPtr.h"
 
+#include <box2d/box2d.h>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,21 @@ public:
     bool openScreen(const std::string& name);
 
 private:
+    // -1 or 1 to turn away from a hazard close by, or toward a pick-up in
+    // reach while falling; 0 to keep to the opening.
+    int steerForItems(CMOXGameLayer* run, b2Vec2 position, float width) const;
+    // The x of the traps and black holes up to `depth` metres below, at most
+    // kMaxHazardsSeen of them; none while they can do no harm.
+    static constexpr int kMaxHazardsSeen = 16;
+    static int hazardsBelow(CMOXGameLayer* run, b2Vec2 position, float depth, float* xs);
+
     int m_lastSide = 1;
     float m_lastX = 0;
     float m_target = 0;
     bool m_hasTarget = false;
+    float m_progressY = 0; // the lowest body height lately reached
+    int m_stallFrames = 0; // frames since it last got lower
+    bool m_bold = false;   // hazards are risked to get on
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
     int m_character = -1;

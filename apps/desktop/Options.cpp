@@ -124,6 +124,8 @@ std::string usageText()
            "  --density DPI          device density reported to the game (default 320)\n"
            "  --diagonal INCHES      device screen diagonal (default 5)\n"
            "  --size WxH             frame size in pixels (default 600x800)\n"
+           "  --renderer KIND        how a window draws: software or accelerated (default: accelerated\n"
+           "                         when the machine has a GPU, software otherwise)\n"
            "  --seed N               seed of the random generator (default 1)\n"
            "  --date YYYY-MM-DD      fix the clock at noon of that day\n"
            "  --fps N                frames per second of the fixed step (default 60)\n"
@@ -204,6 +206,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
                 return fail("--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192");
             o.width = w;
             o.height = h;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "software" && v != "accelerated"))
+                return fail("--renderer needs software or accelerated");
+            o.renderer = v == "software" ? Options::Renderer::Software : Options::Renderer::Accelerated;
         } else if (a == "--seed") {
             if (!value(v) || !parseInt(v, n, 0, 2147483647L))
                 return fail("--seed needs a number from 0 to 2147483647");

@@ -28,6 +28,9 @@ struct Options {
     int density = 320;
     int diagonal = 5;
     int width = 600, height = 800;
+    // How a window draws: automatic takes the accelerated renderer when the
+    // machine has a GPU, software otherwise.
+    enum class Renderer { Automatic, Software, Accelerated } renderer = Renderer::Automatic;
     long seed = 1;
     std::optional<std::string> date; // YYYY-MM-DD, fixed clock at local noon
     int fps = 60;

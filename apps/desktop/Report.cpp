@@ -20,6 +20,14 @@ std::string escape(const std::string& s)
     return out;
 }
 
+std::string countsJson(const std::vector<std::pair<std::string, int>>& counts)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        out += (i ? ", \"" : "\"") + escape(counts[i].first) + "\": " + std::to_string(counts[i].second);
+    return out + "}";
+}
+
 } // namespace
 
 double percentile(std::vector<double> samples, double fraction)
@@ -48,7 +56,10 @@ std::string toJson(const RunReport& r)
           << "\", \"limit\": " << r.missionsCompleted[i].limit << "}";
     o << "], \"end\": \"" << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian
       << ", \"frame_ms_p99\": " << r.frameMsP99 << ", \"step_ms_median\": " << r.stepMsMedian
-      << ", \"step_ms_p99\": " << r.stepMsP99 << ", \"bot_ms_median\": " << r.botMsMedian << "}";
+      << ", \"step_ms_p99\": " << r.stepMsP99 << ", \"bot_ms_median\": " << r.botMsMedian
+      << ", \"boosters_collected\": " << countsJson(r.boostersCollected)
+      << ", \"hazards_hit\": " << countsJson(r.hazardsHit)
+      << ", \"saves\": " << r.saves << "}";
     return o.str();
 }
 

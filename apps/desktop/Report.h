@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -20,6 +21,7 @@ struct RunReport {
     // has ended, the profile).
     int score = 0, cookies = 0, lasagnas = 0, gcoins = 0;
     int burnerCatches = 0; // times the fire reached the character, saved or not
+    int saves = 0;         // times a jetpack or hamster ball saved the character from the fire
     // The missions completed during the run, in order: kind key and limit.
     struct Mission {
         std::string kind;
@@ -30,6 +32,8 @@ struct RunReport {
     // step within it, and the bot's look-ahead before each frame.
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;
     double botMsMedian = 0;
+    // Boosters picked up and hazards that acted on the character, by name.
+    std::vector<std::pair<std::string, int>> boostersCollected, hazardsHit;
 };
 
 std::string toJson(const RunReport& r);

@@ -57,13 +57,17 @@ public:
     {
         if (!Layer::init())
             return false;
+        // The back key (Escape on a desktop) leaves the showcase.
+        setKeypadEnabled(true);
         auto* director = Director::getInstance();
         Size visible = director->getVisibleSize();
         Vec2 origin = director->getVisibleOrigin();
         auto& frames = SpriteFrameCache::getInstance();
-        for (const char* sheet : {"backgrounds/normal/endless_background.plist", "characters/mungo/mungo.plist",
-                                  "objects/platforms/platform.plist", "user_interface/game_play/gameplaySprites.plist"})
-            frames.addSpriteFramesWithFile(sheet);
+        // Decoded side by side.
+        frames.addSpriteFramesWithFiles({{"backgrounds/normal/endless_background.plist", ""},
+                                         {"characters/mungo/mungo.plist", ""},
+                                         {"objects/platforms/platform.plist", ""},
+                                         {"user_interface/game_play/gameplaySprites.plist", ""}});
 
         if (Sprite* sky = Sprite::create("backgrounds/normal/endless_bg.jpg")) {
             sky->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
@@ -145,6 +149,8 @@ public:
             AudioEngine::getInstance().playBackgroundMusic(music, true);
         return true;
     }
+
+    void keyBackClicked() override { Director::getInstance()->end(); }
 
 private:
     void tapped()

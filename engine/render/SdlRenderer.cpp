@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace eng {
 
@@ -18,14 +19,6 @@ namespace {
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // The accelerated path's white texture, one texel per frame pixel.
 constexpr int kWhiteSize = 1024;
-
-void rgbaToArgb(const std::uint8_t* src, std::size_t pixelCount, std::vector<std::uint8_t>& out)
-{
-    out.resize(pixelCount * 4);
-    auto* dst = reinterpret_cast<Uint32*>(out.data());
-    for (std::size_t i = 0; i < pixelCount; ++i, src += 4)
-        dst[i] = (Uint32(src[3]) << 24) | (Uint32(src[0]) << 16) | (Uint32(src[1]) << 8) | Uint32(src[2]);
-}
 
 SDL_BlendMode sdlBlend(BlendMode mode)
 {
@@ -46,6 +39,44 @@ Rect intersect(const Rect& a, const Rect& b)
     const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
     const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// False when the machine plainly has no GPU to draw with (Linux: no DRI or
+// NVIDIA device node); true when there may be one.
+bool gpuMayBePresent()
+{
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// When the renderer draws on the CPU rather than on a GPU, what it is
+// ("software", "opengl on llvmpipe"); empty for a hardware renderer.
+std::string cpuRendererName(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name)
+        return "an unknown renderer";
+    const std::string name = info.name;
+    if (name == "software" || !(info.flags & SDL_RENDERER_ACCELERATED))
+        return name;
+    if (name.rfind("opengl", 0) != 0)
+        return {}; // Direct3D, Metal: a GPU
+    // SDL's OpenGL renderers leave their context current: ask it who draws.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr;
+    if (!gl)
+        return {};
+    const std::string device = reinterpret_cast<const char*>(gl);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (device.find(soft) != std::string::npos)
+            return name + " on " + device;
+    return {};
 }
 
 } // namespace
@@ -100,6 +131,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindowed(const WindowOptions& op
         log("SdlRenderer: cannot start SDL video: %s", SDL_GetError());
         return nullptr;
     }
+    // The software path copies its frame into the window surface. Left to
+    // itself SDL backs that surface with an OpenGL texture, which on a
+    // machine without a GPU is Mesa's software OpenGL: most of a frame's CPU
+    // time. The window system's own framebuffer is the direct way. This is
+    // read when the surface is first made, so it is set before anything
+    // (SDL's own software renderer included) asks for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->m_ownsVideo = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -113,13 +151,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindowed(const WindowOptions& op
         log("SdlRenderer: cannot open a %d x %d window: %s", options.width, options.height, SDL_GetError());
         return nullptr;
     }
-    if (options.accelerated) {
+    bool tryAccelerated = options.drawing != WindowOptions::Drawing::Software;
+    if (options.drawing == WindowOptions::Drawing::Automatic && !gpuMayBePresent()) {
+        // Asking would load a software OpenGL only to find that it is one.
+        log("SdlRenderer: no GPU on this machine; drawing in software");
+        tryAccelerated = false;
+    }
+    if (tryAccelerated) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync)
             rflags |= SDL_RENDERER_PRESENTVSYNC;
         r->m_sdl = SDL_CreateRenderer(r->m_window, -1, rflags);
-        if (!r->m_sdl)
+        if (!r->m_sdl) {
             log("SdlRenderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (options.drawing == WindowOptions::Drawing::Automatic) {
+            const std::string cpu = cpuRendererName(r->m_sdl);
+            if (!cpu.empty()) {
+                log("SdlRenderer: the accelerated renderer draws on the CPU (%s); drawing in software", cpu.c_str());
+                SDL_DestroyRenderer(r->m_sdl);
+                r->m_sdl = nullptr;
+            }
+        }
     }
     r->m_soft = r->m_sdl == nullptr;
     if (!r->initCommon())
@@ -179,11 +231,29 @@ bool SdlRenderer::initCommon()
 // on endFrame.
 bool SdlRenderer::prepareSoftFrame()
 {
+    m_drawsIntoWindow = false;
     if (m_window) {
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(m_window, &w, &h);
         w = std::max(1, w);
         h = std::max(1, h);
+        // Where the window's own surface holds 32-bit words laid out as the
+        // rasterizer's (the usual X11 and Wayland framebuffer), the frame is
+        // drawn straight into it: no copy of the frame on the way.
+        SDL_Surface* ws = SDL_GetWindowSurface(m_window);
+        if (ws && ws->w == w && ws->h == h && !SDL_MUSTLOCK(ws) && ws->pitch % 4 == 0 &&
+            (ws->format->format == SDL_PIXELFORMAT_RGB888 || ws->format->format == kTextureFormat)) {
+            if (m_surface) {
+                SDL_FreeSurface(m_surface);
+                m_surface = nullptr;
+            }
+            m_drawsIntoWindow = true;
+            Level& frame = m_levels[0];
+            frame.buffer = {static_cast<std::uint32_t*>(ws->pixels), w, h, ws->pitch / 4};
+            frame.width = w;
+            frame.height = h;
+            return true;
+        }
         if (!m_surface || m_surface->w != w || m_surface->h != h) {
             if (m_surface)
                 SDL_FreeSurface(m_surface);
@@ -266,7 +336,9 @@ void SdlRenderer::endFrame()
 {
     flush();
     if (m_soft) {
-        if (m_window && m_surface) {
+        if (m_drawsIntoWindow) {
+            SDL_UpdateWindowSurface(m_window);
+        } else if (m_window && m_surface) {
             SDL_Surface* ws = SDL_GetWindowSurface(m_window);
             if (ws) {
                 // The sizes differ only between a resize and the next frame.
@@ -283,39 +355,6 @@ void SdlRenderer::endFrame()
         SDL_RenderPresent(m_sdl);
     else
         SDL_RenderFlush(m_sdl);
-}
-
-// A Texture2D's pixels in the rasterizer's format. Plain memory, so it is
-// shared by every software renderer and outlives them all.
-struct SdlRenderer::SoftTextureData : Texture2D::BackendData {
-    std::vector<std::uint32_t> argb;
-    int width = 0, height = 0;
-    std::uint64_t version = 0;
-};
-
-SdlRenderer::SoftTextureData* SdlRenderer::softTextureFor(const Texture2D* texture)
-{
-    auto* data = dynamic_cast<SoftTextureData*>(texture->getBackendData());
-    if (!data) {
-        flush(); // a pending batch may name the data this replaces
-        auto fresh = std::make_unique<SoftTextureData>();
-        data = fresh.get();
-        texture->setBackendData(std::move(fresh));
-    }
-    if (data->version != texture->getVersion()) {
-        flush();
-        const auto& px = texture->getPixels();
-        const std::size_t n = px.size() / 4;
-        data->argb.resize(n);
-        const std::uint8_t* src = px.data();
-        for (std::size_t i = 0; i < n; ++i, src += 4)
-            data->argb[i] =
-                std::uint32_t(src[3]) << 24 | std::uint32_t(src[0]) << 16 | std::uint32_t(src[1]) << 8 | src[2];
-        data->width = texture->getPixelsWide();
-        data->height = texture->getPixelsHigh();
-        data->version = texture->getVersion();
-    }
-    return data;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture, bool asTarget)
@@ -342,9 +381,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture, bool asTarget)
     }
     if (data->version != texture->getVersion()) {
         flush();
-        const auto& px = texture->getPixels();
-        rgbaToArgb(px.data(), px.size() / 4, m_scratch);
-        SDL_UpdateTexture(data->texture, nullptr, m_scratch.data(), texture->getPixelsWide() * 4);
+        SDL_UpdateTexture(data->texture, nullptr, texture->getArgb().data(), texture->getPixelsWide() * 4);
         data->version = texture->getVersion();
     }
     return data->texture;
@@ -385,10 +422,9 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     }
     const void* key = nullptr;
     SDL_Texture* sdlTexture = nullptr;
-    const SoftTextureData* soft = nullptr;
     if (m_soft) {
-        soft = texture ? softTextureFor(texture) : nullptr;
-        key = soft;
+        // The rasterizer draws straight from the texture's own pixels.
+        key = texture;
     } else {
         // Plain colour goes through a white texture: SDL's untextured path
         // does not blend additively on every renderer.
@@ -404,7 +440,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
         m_batchOpen = true;
         m_batchKey = key;
         m_batchTexture = sdlTexture;
-        m_batchSoft = soft;
+        m_batchSoftTexture = m_soft ? texture : nullptr;
         m_batchBlend = blend;
     }
     const auto base = static_cast<std::uint16_t>(m_batchVertices.size());
@@ -433,10 +469,10 @@ void SdlRenderer::flush()
     m_batchOpen = false;
     if (!m_batchIndices.empty()) {
         if (m_soft) {
-            const SoftTextureData* t = m_batchSoft;
-            m_raster.drawTriangles(t ? t->argb.data() : nullptr, t ? t->width : 0, t ? t->height : 0,
-                                   m_batchVertices.data(), m_batchIndices.data(), int(m_batchIndices.size()),
-                                   m_batchBlend);
+            const Texture2D* t = m_batchSoftTexture;
+            m_raster.drawTriangles(t ? t->getArgb().data() : nullptr, t ? t->getPixelsWide() : 0,
+                                   t ? t->getPixelsHigh() : 0, m_batchVertices.data(), m_batchIndices.data(),
+                                   int(m_batchIndices.size()), m_batchBlend);
         } else {
             SDL_SetTextureBlendMode(m_batchTexture, sdlBlend(m_batchBlend));
             const RasterVertex* v = m_batchVertices.data();
@@ -451,7 +487,7 @@ void SdlRenderer::flush()
     m_batchIndices.clear();
     m_batchKey = nullptr;
     m_batchTexture = nullptr;
-    m_batchSoft = nullptr;
+    m_batchSoftTexture = nullptr;
 }
 
 void SdlRenderer::applyClip()
@@ -511,11 +547,8 @@ void SdlRenderer::beginTarget(Texture2D* target, bool clear, Color4B clearColor)
     }
     flush();
     SDL_Texture* t = nullptr;
-    SoftTextureData* soft = nullptr;
     bool failed = false;
-    if (m_soft) {
-        soft = softTextureFor(target); // holds the target's current pixels
-    } else {
+    if (!m_soft) {
         t = textureFor(target, true);
         if (t && SDL_SetRenderTarget(m_sdl, t) != 0) {
             log("SdlRenderer: cannot draw into a %d x %d texture: %s", target->getPixelsWide(), target->getPixelsHigh(),
@@ -543,7 +576,8 @@ void SdlRenderer::beginTarget(Texture2D* target, bool clear, Color4B clearColor)
     const std::uint32_t clearArgb = std::uint32_t(clearColor.a) << 24 | std::uint32_t(clearColor.r) << 16 |
                                     std::uint32_t(clearColor.g) << 8 | clearColor.b;
     if (m_soft) {
-        lv.buffer = {soft->argb.data(), lv.width, lv.height, lv.width};
+        // Drawn straight into the texture's own pixels.
+        lv.buffer = {target->editArgb(), lv.width, lv.height, lv.width};
         m_raster.setTarget(lv.buffer);
         m_raster.clearClip();
         if (clear)
@@ -567,13 +601,13 @@ void SdlRenderer::endTarget()
     flush();
     Level& lv = level();
     Texture2D* target = lv.target;
-    if (!lv.failed && readLevelPixels(m_scratch)) {
-        target->updatePixels(m_scratch.data());
+    if (m_soft) {
+        target->editArgb(); // the pixels changed in place
+    } else if (!lv.failed && readLevelPixels(m_scratch, SDL_PIXELFORMAT_ARGB8888)) {
+        target->updateArgb(reinterpret_cast<const std::uint32_t*>(m_scratch.data()));
         // The backend copy already holds these pixels: no upload again.
         if (auto* data = dynamic_cast<TextureData*>(target->getBackendData()))
             data->version = target->getVersion();
-        else if (auto* softData = dynamic_cast<SoftTextureData*>(target->getBackendData()))
-            softData->version = target->getVersion();
     }
     lv.target = nullptr;
     lv.texture = nullptr;
@@ -589,7 +623,7 @@ void SdlRenderer::endTarget()
     target->release();
 }
 
-bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out)
+bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out, std::uint32_t format)
 {
     Level& lv = level();
     out.resize(static_cast<std::size_t>(lv.width) * lv.height * 4);
@@ -597,20 +631,10 @@ bool SdlRenderer::readLevelPixels(std::vector<std::uint8_t>& out)
         const PixelBuffer& b = lv.buffer;
         if (!b.pixels || b.width != lv.width || b.height != lv.height)
             return false;
-        std::uint8_t* dst = out.data();
-        for (int y = 0; y < b.height; ++y) {
-            const std::uint32_t* row = b.pixels + std::size_t(y) * b.pitch;
-            for (int x = 0; x < b.width; ++x, dst += 4) {
-                const std::uint32_t p = row[x];
-                dst[0] = std::uint8_t(p >> 16);
-                dst[1] = std::uint8_t(p >> 8);
-                dst[2] = std::uint8_t(p);
-                dst[3] = std::uint8_t(p >> 24);
-            }
-        }
-        return true;
+        return SDL_ConvertPixels(b.width, b.height, kTextureFormat, b.pixels, b.pitch * 4, format, out.data(),
+                                 b.width * 4) == 0;
     }
-    if (SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), lv.width * 4) != 0) {
+    if (SDL_RenderReadPixels(m_sdl, nullptr, format, out.data(), lv.width * 4) != 0) {
         log("SdlRenderer: cannot read back %d x %d pixels: %s", lv.width, lv.height, SDL_GetError());
         return false;
     }
@@ -624,9 +648,8 @@ void SdlRenderer::eraseTriangles(const Texture2D* texture, const Vertex* vertice
     // accelerated renderer erases through the rasterizer: read back, erase,
     // write back. Slow, but it draws as the software path does.
     Level& lv = level();
-    if (lv.width <= 0 || lv.height <= 0 || !readLevelPixels(m_erase))
+    if (lv.width <= 0 || lv.height <= 0 || !readLevelPixels(m_scratch, kTextureFormat))
         return;
-    rgbaToArgb(m_erase.data(), m_erase.size() / 4, m_scratch);
     Rasterizer raster;
     raster.setTarget({reinterpret_cast<std::uint32_t*>(m_scratch.data()), lv.width, lv.height, lv.width});
     if (lv.clips.empty()) {
@@ -635,9 +658,6 @@ void SdlRenderer::eraseTriangles(const Texture2D* texture, const Vertex* vertice
         const Rect& c = lv.clips.back();
         raster.setClip(int(c.getMinX()), int(c.getMinY()), int(c.getMaxX()), int(c.getMaxY()));
     }
-    std::vector<std::uint8_t> texArgb;
-    if (texture)
-        rgbaToArgb(texture->getPixels().data(), texture->getPixels().size() / 4, texArgb);
     int vertexCount = 0;
     for (int i = 0; i < indexCount; ++i)
         vertexCount = std::max(vertexCount, int(indices[i]) + 1);
@@ -646,9 +666,9 @@ void SdlRenderer::eraseTriangles(const Texture2D* texture, const Vertex* vertice
         const Vec2 p = lv.toPixels.apply(vertices[i].pos);
         m_batchVertices.push_back({p.x, p.y, vertices[i].color, vertices[i].u, vertices[i].v});
     }
-    raster.drawTriangles(texture ? reinterpret_cast<const std::uint32_t*>(texArgb.data()) : nullptr,
-                         texture ? texture->getPixelsWide() : 0, texture ? texture->getPixelsHigh() : 0,
-                         m_batchVertices.data(), indices, indexCount, BlendMode::Erase);
+    raster.drawTriangles(texture ? texture->getArgb().data() : nullptr, texture ? texture->getPixelsWide() : 0,
+                         texture ? texture->getPixelsHigh() : 0, m_batchVertices.data(), indices, indexCount,
+                         BlendMode::Erase);
     m_batchVertices.clear();
     // Write back: straight into a target texture, or through a full-frame
     // texture copied without blending onto the frame.
@@ -688,7 +708,7 @@ PixelImage SdlRenderer::readFrame()
         m_levels[0].width = int(size.width);
         m_levels[0].height = int(size.height);
     }
-    if (!readLevelPixels(img.rgba))
+    if (!readLevelPixels(img.rgba, SDL_PIXELFORMAT_RGBA32))
         return {};
     img.width = m_levels[0].width;
     img.height = m_levels[0].height;

@@ -37,10 +37,14 @@ public:
         std::string title = "Mungo's Dazaduvad";
         bool resizable = true;
         bool fullscreen = false;
-        // By default the window draws with the same rasterizer as the
-        // off-screen backend, pixel for pixel; an accelerated SDL renderer
-        // may differ in the last bit of rasterisation and filtering.
-        bool accelerated = false;
+        // Software draws with the same rasterizer as the off-screen backend,
+        // pixel for pixel, and copies the frame straight into the window's
+        // own framebuffer. Accelerated draws with an SDL renderer, which may
+        // differ in the last bit of rasterisation and filtering. Automatic
+        // takes the accelerated renderer when it runs on a GPU, software
+        // otherwise (a software OpenGL would only cost more).
+        enum class Drawing { Automatic, Software, Accelerated };
+        Drawing drawing = Drawing::Automatic;
         bool vsync = true;
     };
 
@@ -94,21 +98,21 @@ private:
         std::vector<Rect> clips; // pixel rectangles, already intersected
     };
     struct TextureData;
-    struct SoftTextureData;
 
     bool initCommon();
     SDL_Texture* textureFor(const Texture2D* texture, bool asTarget);
-    SoftTextureData* softTextureFor(const Texture2D* texture);
     bool prepareSoftFrame();
     void flush();
     void applyClip();
     Level& level() { return m_levels[m_depth]; }
     void eraseTriangles(const Texture2D* texture, const Vertex* vertices, const std::uint16_t* indices, int indexCount);
-    bool readLevelPixels(std::vector<std::uint8_t>& out);
+    // The current level's pixels in an SDL pixel format (RGBA32 or ARGB8888).
+    bool readLevelPixels(std::vector<std::uint8_t>& out, std::uint32_t format);
 
     bool m_soft = false;
     SDL_Window* m_window = nullptr;
-    SDL_Surface* m_surface = nullptr; // software: the frame
+    SDL_Surface* m_surface = nullptr; // software: the frame (a window's: unless drawn straight into the window)
+    bool m_drawsIntoWindow = false;   // software window: the frame is the window's own surface
     SDL_Renderer* m_sdl = nullptr;    // accelerated only
     bool m_ownsVideo = false;
     Rasterizer m_raster;
@@ -120,16 +124,15 @@ private:
     int m_depth = 0;
 
     // The batch: consecutive draws with one texture and blend go out together.
-    const void* m_batchKey = nullptr; // the SDL texture, or the software texture data
+    const void* m_batchKey = nullptr; // the SDL texture, or the Texture2D drawn in software
     SDL_Texture* m_batchTexture = nullptr;
-    const SoftTextureData* m_batchSoft = nullptr;
+    const Texture2D* m_batchSoftTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
     std::vector<RasterVertex> m_batchVertices; // colour laid out as an SDL_Color
     std::vector<std::uint16_t> m_batchIndices;
     bool m_batchOpen = false;
 
     std::vector<std::uint8_t> m_scratch;
-    std::vector<std::uint8_t> m_erase;
     SDL_Texture* m_white = nullptr;        // accelerated: white, for plain colour
     SDL_Texture* m_frameScratch = nullptr; // accelerated: full-frame copy for erasing on the frame
 };

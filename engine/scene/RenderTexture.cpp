@@ -34,8 +34,7 @@ bool RenderTexture::init(int width, int height)
         log("RenderTexture: refused size %d x %d", width, height);
         return false;
     }
-    m_texture =
-        Texture2D::createWithPixels(pw, ph, std::vector<std::uint8_t>(std::size_t(pw) * std::size_t(ph) * 4, 0));
+    m_texture = Texture2D::createWithArgb(pw, ph, std::vector<std::uint32_t>(std::size_t(pw) * std::size_t(ph), 0));
     if (!m_texture)
         return false;
     m_sprite = Sprite::createWithTexture(m_texture.get());
@@ -54,11 +53,10 @@ bool RenderTexture::init(int width, int height)
 void RenderTexture::clear(float r, float g, float b, float a)
 {
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(clampf(v, 0, 1) * 255)); };
-    const std::uint8_t px[4] = {byte(r), byte(g), byte(b), byte(a)};
-    std::vector<std::uint8_t> pixels(m_texture->getPixels().size());
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
-        std::copy(px, px + 4, pixels.begin() + static_cast<std::ptrdiff_t>(i));
-    m_texture->updatePixels(std::move(pixels));
+    const std::uint32_t argb =
+        std::uint32_t(byte(a)) << 24 | std::uint32_t(byte(r)) << 16 | std::uint32_t(byte(g)) << 8 | byte(b);
+    std::uint32_t* pixels = m_texture->editArgb();
+    std::fill(pixels, pixels + m_texture->getArgb().size(), argb);
 }
 
 void RenderTexture::begin()
@@ -119,7 +117,7 @@ void RenderTexture::eraseCircle(const Vec2& centre, float radius)
     const int y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + rad + 1)));
     if (x0 > x1 || y0 > y1)
         return;
-    std::vector<std::uint8_t> pixels = m_texture->getPixels();
+    std::uint32_t* pixels = m_texture->editArgb();
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
@@ -127,20 +125,16 @@ void RenderTexture::eraseCircle(const Vec2& centre, float radius)
             const float cover = clampf(rad - d + 0.5f, 0, 1);
             if (cover <= 0)
                 continue;
-            std::uint8_t& alpha = pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
-            alpha = static_cast<std::uint8_t>(std::lround(alpha * (1.0f - cover)));
+            std::uint32_t& p = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+            const auto alpha = static_cast<std::uint32_t>(std::lround(float(p >> 24) * (1.0f - cover)));
+            p = (p & 0x00ffffffu) | alpha << 24;
         }
     }
-    m_texture->updatePixels(std::move(pixels));
 }
 
 Color4B RenderTexture::pixelAt(int x, int y) const
 {
-    const int w = m_texture->getPixelsWide();
-    if (x < 0 || y < 0 || x >= w || y >= m_texture->getPixelsHigh())
-        return {0, 0, 0, 0};
-    const std::uint8_t* p = &m_texture->getPixels()[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-    return {p[0], p[1], p[2], p[3]};
+    return m_texture->getPixel(x, y);
 }
 
 } // namespace eng

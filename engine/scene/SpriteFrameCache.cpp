@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -109,27 +110,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     ValueMap dict = FileUtils::getInstance().getValueMapFromFile(full);
     if (dict.empty())
         return false; // the reader logged why
-    std::string texName = textureName;
-    std::string texPath;
-    if (texName.empty()) {
-        const ValueMap& meta = valueFor(dict, "metadata").asValueMap();
-        texName = valueFor(meta, "textureFileName").asString();
-        if (!texName.empty()) {
-            texPath = FileUtils::getInstance().fullPathFromRelativeFile(texName, full);
-            // Not next to the sheet: the texture may live in another resource directory.
-            if (texPath.empty() && FileUtils::isSafeRelativeName(texName))
-                texPath = FileUtils::getInstance().fullPathForFilename(texName);
-            if (texPath.empty()) {
-                log("SpriteFrameCache: texture '%s' of '%s' not found or outside the assets", texName.c_str(),
-                    full.c_str());
-                return false;
-            }
-        } else {
-            texPath = replaceExtension(full, ".png");
-        }
-    } else {
-        texPath = texName;
-    }
+    const std::string texPath = texturePathFor(dict, full, textureName);
+    if (texPath.empty())
+        return false;
     Texture2D* tex = TextureCache::getInstance().addImage(texPath);
     if (!tex) {
         log("SpriteFrameCache: no texture for '%s'", full.c_str());
@@ -140,6 +123,71 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return false;
     m_framesOfFile[full] = std::move(names);
     return true;
+}
+
+std::string SpriteFrameCache::texturePathFor(const ValueMap& dict, const std::string& full,
+                                             const std::string& textureName) const
+{
+    if (!textureName.empty())
+        return textureName;
+    const ValueMap& meta = valueFor(dict, "metadata").asValueMap();
+    const std::string texName = valueFor(meta, "textureFileName").asString();
+    if (texName.empty())
+        return replaceExtension(full, ".png");
+    std::string texPath = FileUtils::getInstance().fullPathFromRelativeFile(texName, full);
+    // Not next to the sheet: the texture may live in another resource directory.
+    if (texPath.empty() && FileUtils::isSafeRelativeName(texName))
+        texPath = FileUtils::getInstance().fullPathForFilename(texName);
+    if (texPath.empty())
+        log("SpriteFrameCache: texture '%s' of '%s' not found or outside the assets", texName.c_str(), full.c_str());
+    return texPath;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets)
+{
+    struct Pending {
+        std::string full, texPath;
+        ValueMap dict;
+    };
+    std::vector<Pending> pending;
+    bool all = true;
+    for (const auto& [plist, textureName] : sheets) {
+        Pending p;
+        p.full = resolvePlist(plist);
+        if (p.full.empty()) {
+            log("SpriteFrameCache: sheet '%s' not found", plist.c_str());
+            all = false;
+            continue;
+        }
+        if (m_framesOfFile.count(p.full) ||
+            std::any_of(pending.begin(), pending.end(), [&](const Pending& q) { return q.full == p.full; }))
+            continue;
+        p.dict = FileUtils::getInstance().getValueMapFromFile(p.full);
+        if (p.dict.empty() || (p.texPath = texturePathFor(p.dict, p.full, textureName)).empty()) {
+            all = false; // the reader or texturePathFor logged why
+            continue;
+        }
+        pending.push_back(std::move(p));
+    }
+    // The textures, all together; then the frames of each sheet.
+    std::vector<std::string> textures;
+    for (const Pending& p : pending)
+        textures.push_back(p.texPath);
+    TextureCache& cache = TextureCache::getInstance();
+    cache.addImages(textures);
+    for (Pending& p : pending) {
+        Texture2D* tex = cache.getTextureForKey(p.texPath);
+        std::vector<std::string> names;
+        if (!tex) {
+            log("SpriteFrameCache: no texture for '%s'", p.full.c_str());
+            all = false;
+        } else if (addFrames(p.dict, tex, p.full, &names)) {
+            m_framesOfFile[p.full] = std::move(names);
+        } else {
+            all = false;
+        }
+    }
+    return all;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -24,6 +25,11 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureName);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    // Several sheets at once: the textures not cached yet are decoded side by
+    // side on several threads first, then each sheet is added as
+    // addSpriteFramesWithFile adds it. Each entry is a plist and its texture
+    // name (empty: as the plist says). True when every sheet loaded.
+    bool addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets);
     // Frames of an already-read sheet dictionary; `sourceForLog` names it in messages.
     bool addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture,
                                        const std::string& sourceForLog = "sprite sheet");
@@ -53,6 +59,8 @@ private:
     bool addFrames(const ValueMap& dict, Texture2D* texture, const std::string& source,
                    std::vector<std::string>* names);
     std::string resolvePlist(const std::string& plist) const;
+    // The texture path of a read sheet; empty (and a log line) when it cannot be found.
+    std::string texturePathFor(const ValueMap& dict, const std::string& full, const std::string& textureName) const;
 
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, std::string> m_aliases;                   // alias -> frame name

@@ -2,6 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/ImageDecode.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -44,6 +47,48 @@ Texture2D* TextureCache::addImage(const std::string& name)
         return nullptr; // the decoder logged the reason with the name
     m_textures[full] = tex;
     return tex;
+}
+
+std::size_t TextureCache::addImages(const std::vector<std::string>& names)
+{
+    std::vector<std::string> paths;
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::size_t ready = 0;
+    for (const std::string& name : names) {
+        if (name.empty() || m_textures.count(name)) {
+            ready += !name.empty();
+            if (name.empty())
+                log("TextureCache: empty image name");
+            continue;
+        }
+        std::string full = FileUtils::getInstance().fullPathForFilename(name);
+        if (full.empty()) {
+            log("TextureCache: image '%s' not found", name.c_str());
+            continue;
+        }
+        if (m_textures.count(full) || std::find(paths.begin(), paths.end(), full) != paths.end()) {
+            ++ready;
+            continue;
+        }
+        auto data = FileUtils::getInstance().getDataFromFile(full);
+        if (!data) {
+            log("TextureCache: cannot read image '%s'", full.c_str());
+            continue;
+        }
+        paths.push_back(std::move(full));
+        bytes.push_back(std::move(*data));
+    }
+    std::vector<const std::vector<std::uint8_t>*> files;
+    for (const auto& b : bytes)
+        files.push_back(&b);
+    std::vector<DecodedImage> decoded = decodeImages(files, Texture2D::kMaxDimension);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (Texture2D* tex = Texture2D::createWithDecodedImage(std::move(decoded[i]), paths[i])) {
+            m_textures[paths[i]] = tex;
+            ++ready;
+        }
+    }
+    return ready;
 }
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key)

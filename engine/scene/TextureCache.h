@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -18,6 +19,11 @@ public:
     // None (and one log line naming the file) when the name is refused, not
     // found or not an image.
     Texture2D* addImage(const std::string& name);
+    // Loads several images at once: those not cached yet are read, then
+    // decoded side by side on several threads, and cached in the order given.
+    // Returns how many of the names have a texture afterwards; the others are
+    // logged as addImage logs them.
+    std::size_t addImages(const std::vector<std::string>& names);
     // Registers a texture made in memory (embedded particle images, tests).
     void addTexture(Texture2D* texture, const std::string& key);
     // The cached texture of a name or key, without loading.

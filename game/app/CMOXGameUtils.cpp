@@ -14,18 +14,26 @@ struct ResourceSet {
     float width, height;
 };
 
+const ResourceSet kXhdpi{"xhdpi", 800, 1280};
+const ResourceSet kHdpi{"hdpi", 480, 800};
+const ResourceSet kMdpi{"mdpi", 320, 480};
+
 const ResourceSet* resourceSetFor(int dpi, int inches)
 {
-    static const ResourceSet xhdpi{"xhdpi", 800, 1280};
-    static const ResourceSet hdpi{"hdpi", 480, 800};
-    static const ResourceSet mdpi{"mdpi", 320, 480};
     if (dpi > 319 || inches >= 7)
-        return &xhdpi;
+        return &kXhdpi;
     if (dpi == 240)
-        return &hdpi;
+        return &kHdpi;
     if (dpi == 160 || dpi == 120)
-        return &mdpi;
+        return &kMdpi;
     return nullptr;
+}
+
+// Picture pixels per design point for a set: the set fills the design space
+// on its tighter side.
+float contentScaleOf(const ResourceSet& set)
+{
+    return std::max(set.height / CMOXGameUtils::kDesignHeight, set.width / CMOXGameUtils::kDesignWidth);
 }
 
 const ResourceSet* currentResourceSet()
@@ -92,8 +100,7 @@ void CMOXGameUtils::SetUpContentScaleFactor()
     std::vector<std::string> paths;
     if (const ResourceSet* set = currentResourceSet()) {
         paths.push_back(set->dir);
-        eng::Director::getInstance()->setContentScaleFactor(
-            std::max(set->height / kDesignHeight, set->width / kDesignWidth));
+        eng::Director::getInstance()->setContentScaleFactor(contentScaleOf(*set));
     }
     paths.push_back(LanguageDirectoryFor(eng::Application::getInstance().getCurrentLanguage()));
     paths.push_back("Common");
@@ -119,6 +126,7 @@ float CMOXGameUtils::getImageScaleFactorY()
 
 float CMOXGameUtils::getFixedWidthImageScaleFactorX()
 {
-    int dpi = CMOXAndroidInfo::calculateDPI();
-    return (dpi == 240 || dpi == 160 || dpi == 120) ? 1.25f : 0.0f;
+    // The pictures scaled by this (the jetpack flame, the frost, the HUD) are
+    // drawn at the size they have in the largest set, whichever set is loaded.
+    return currentResourceSet() ? contentScaleOf(kXhdpi) : 0.0f;
 }

@@ -150,6 +150,14 @@ enum ERevivalTypes {
 };
 
 // Boosters.
+// The obstacles drawn by the item spawner.
+enum ERandomObstacleType {
+    ObstacleNone = 0,
+    ObstacleEnemy = 1,
+    ObstacleTrap = 2,
+    ObstacleBox = 3,
+};
+
 enum EIngameItemType {
     ItemNone = 0,
     ItemExtremePogoStick = 1,

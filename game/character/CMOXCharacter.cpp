@@ -18,7 +18,6 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
-#include "game/run/CMOXScores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,9 +82,12 @@ CMOXCharacter::~CMOXCharacter()
 {
     // The cape, flame and speed-line sprites are children of the character's
     // sprite; take them out so a sprite that outlives us does not keep them.
-    for (eng::Sprite* s : {capeSprite.get(), jetpackSprite.get(), tailSprite.get()})
+    for (eng::Sprite* s : {capeSprite.get(), jetpackSprite.get(), tailSprite.get(), hamsterBallSprite.get()})
         if (s && s->getParent())
             s->removeFromParentAndCleanup(true);
+    // A knock-back still timing its end must not call back into us.
+    if (knockBackNode && knockBackNode->getParent())
+        knockBackNode->removeFromParentAndCleanup(true);
 }
 
 // --- Initialisation --------------------------------------------------------
@@ -816,53 +818,6 @@ void CMOXCharacter::ResetToyCarAnimations()
     landingAction = savedLandingAction;
     savedLandingAction = nullptr;
     IsToyCarEnabled = false;
-}
-
-void CMOXCharacter::StopToyCarEffect()
-{
-    if (ToyCarFactor == 1)
-        return;
-    activeBooster = 0;
-    ResetToyCarAnimations();
-    ToyCarFactor = 1;
-    TurboSpeedFactor = ThunderBoltFactor;
-}
-
-// --- The fire and the black hole ---------------------------------------------------
-
-bool CMOXCharacter::CaughtByBurner()
-{
-    CMOXScores* scores = CMOXScores::getSharedScores();
-    scores->setDidBurn(true);
-    scores->setDistanceCharacterBurnt(scores->getDistance());
-    // Already carried away from the fire by a gadget.
-    if (IsHamsterballActive || IsJetPackActive)
-        return false;
-    // The saving gadgets answer here, the jetpack before the hamster ball,
-    // each once per run; with neither equipped the character is lost.
-    return true;
-}
-
-void CMOXCharacter::StartBurnEffect()
-{
-    if (!ElementSprite)
-        return;
-    ElementSprite->stopAllActions();
-    ElementSprite->runAction(eng::TintTo::create(0.2f, 20, 20, 20));
-}
-
-void CMOXCharacter::ResetCharacterColor()
-{
-    if (!ElementSprite)
-        return;
-    colorR = colorG = colorB = 255;
-    ElementSprite->setColor(eng::Color3B(255, 255, 255));
-}
-
-void CMOXCharacter::CollidedWithEnemy()
-{
-    if (IsToyCarEnabled)
-        StopToyCarEffect();
 }
 
 // --- After the world step and on contact ---------------------------------------

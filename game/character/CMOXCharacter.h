@@ -176,18 +176,50 @@ public:
     virtual void RemoveCapeImage();
     virtual void RemoveJetpackImage();
 
-    // --- The fire and the black hole ---
-    // The fire has reached the character: records the burn in the run's
-    // scores; true when the character is lost, false when a gadget saves it.
-    virtual bool CaughtByBurner();
-    // Stops the sprite's actions and darkens it to (20, 20, 20) over 0.2 s.
-    virtual void StartBurnEffect();
-    // Back to the sprite's own colours.
-    virtual void ResetCharacterColor();
-    // A black hole has the character: the toy car ends.
-    virtual void CollidedWithEnemy();
-    // Ends the toy car if it is on: speeds and running pictures come back.
+    // --- Power-up modes ---
+    // Clear / set the mask bits a contact type stands for on every fixture
+    // of the current body (the hamster ball while it rolls).
+    virtual void DisableCollisionWithType(int type);
+    virtual void EnableCollisionWithType(int type);
+    virtual void StartPogoStickEffect();
+    virtual void StopPogoStickEffect();
+    virtual void StartSuperManEffect();
+    virtual void StopSuperManEffect();
+    virtual void StartAnchorEffect();
+    virtual void StopAnchorEffect();
+    // Speed boosts: the run times their end; both together multiply.
+    virtual void StartToyCarEffect();
     virtual void StopToyCarEffect();
+    virtual void StartThunderBoltEffect();
+    virtual void StopThunderBoltEffect();
+    virtual void IceCubeEffectStarted(float duration);
+    virtual void CollidedWithEnemy();
+    virtual void CollidedWithTrap();
+    virtual void StopTrapEffect();
+    // The fireball's slow-down; false when something protects the character.
+    virtual bool StartBombEffect();
+    virtual void StopBombEffect();
+    virtual void RevertCharacterDamping(eng::Node* node);
+    virtual void StartBurnEffect();
+    // The fire reached the character: false when a gadget saves it.
+    virtual bool CaughtByBurner();
+    virtual void StartAtomicRevival();
+    virtual void StopAtomicRevival();
+    virtual void SetupCharacterForJetPack();
+    virtual void StopJetPackEffect();
+    virtual void StartHamsterballEffect();
+    virtual void StopHamsterBallEffect();
+    virtual void HamsterBallEffectEnded(eng::Node* node);
+    // The dark tint of a slow-down fading back to white over `seconds`.
+    virtual void ChangeCharacterColorForDuration(float seconds);
+    virtual void UpdateCharacterColor(float dt);
+    virtual void ResetCharacterColor();
+
+    // The ball sprite while the hamster ball rolls, and the body set aside.
+    eng::Sprite* getHamsterBallSprite() const { return hamsterBallSprite.get(); }
+    b2Body* getSetAsideBody() const { return setAsideBody; }
+    // Times a jetpack or hamster ball saved the character from the fire this run.
+    int getBurnerSaves() const { return burnerSaves; }
 
     bool initWithSpriteAndBody(eng::Sprite* sprite, b2Body* body) override;
     void updatePositions() override;
@@ -222,8 +254,19 @@ protected:
     // Hooks of the power-up modes: the slow-down bomb's knock-back on contact,
     // and the work after each world step (hamster ball, revival and jetpack
     // distances). The power-up modes fill them in.
-    virtual void StartBombKnockBack(CMOXPhysicsElement* bomb) { (void)bomb; }
-    virtual void UpdatePowerUpEffectsAfterStep() {}
+    virtual void StartBombKnockBack(CMOXPhysicsElement* bomb);
+    virtual void UpdatePowerUpEffectsAfterStep();
+    // Timer call-backs of the modes.
+    void trapTimerFired(float dt);
+    void bombTimerFired(float dt);
+    void colourFadeTick(float dt);
+    void hamsterBallTimerFired(float dt);
+    // Run metres of the run so far, as the score record has them.
+    static int currentDistance();
+    // The running, falling or standing picture is chosen again at the next
+    // frame (the toy car's pictures came in or went).
+    void refreshMotionPicture();
+    void updateHamsterBall();
 
     // Filled in by the characters: frames and running actions.
     eng::RefPtr<eng::Action> runActions[3][4]; // surface normal, ice, mud x level
@@ -279,4 +322,13 @@ protected:
     float JetPackTimer = 0;
     float OldMaxSpeed = 0;
     float colorR = 255, colorG = 255, colorB = 255;
+    // Power-up modes: the hamster ball's sprite and the body set aside while
+    // it rolls, the node timing a bomb's knock-back, the tint fade still to
+    // run and the metres of the jetpack flight under way.
+    eng::RefPtr<eng::Sprite> hamsterBallSprite;
+    b2Body* setAsideBody = nullptr;
+    eng::RefPtr<eng::Node> knockBackNode;
+    float colourFadeLeft = 0;
+    int jetPackDistance = 0;
+    int burnerSaves = 0;
 };

@@ -201,9 +201,15 @@ const CMOXCharacterData* CMOXCharacterDataFor(ECharacterType type)
 
 // --- Names ----------------------------------------------------------------------
 
+std::string CMOXCharacterSheetFile(ECharacterType type)
+{
+    const CMOXCharacterData* d = CMOXCharacterDataFor(type);
+    return d ? std::string("characters/") + d->sheet + "/" + d->sheet + ".plist" : std::string();
+}
+
 std::string CMOXRosterCharacter::sheetFile() const
 {
-    return std::string("characters/") + data.sheet + "/" + data.sheet + ".plist";
+    return CMOXCharacterSheetFile(data.type);
 }
 
 std::string CMOXRosterCharacter::runningFrameName(int n) const

@@ -35,6 +35,8 @@ struct CMOXCharacterData {
 
 // The data of one character type; none for a value outside 0..7.
 const CMOXCharacterData* CMOXCharacterDataFor(ECharacterType type);
+// The sprite sheet of a character ("characters/mungo/mungo.plist"); empty for an unknown type.
+std::string CMOXCharacterSheetFile(ECharacterType type);
 
 // The shared implementation of the pictures and animations, driven by the
 // character's data.

@@ -12,14 +12,29 @@
 
 namespace {
 
-// The looping belt animation over the frames "conveyer_belt_tile_anim<f><part>.png".
-eng::Action* beltAnimation(int part, int direction, float delay)
+// The frames "conveyer_belt_tile_anim<f><part>.png" (f = 1 to 4; part 1 the
+// left end, 2 the middle, 3 the right end) show a belt moving right: the
+// arrows point right and move right from one frame to the next. A belt moving
+// left shows the same frames mirrored, so its arrows point and move left; its
+// left end is then the mirrored right end and the other way round.
+int beltPart(std::size_t i, std::size_t n, bool mirrored)
+{
+    const int part = i == 0 ? 1 : i + 1 == n ? 3 : 2;
+    return mirrored ? 4 - part : part;
+}
+
+void beltFrameName(char (&name)[64], int f, int part)
+{
+    std::snprintf(name, sizeof name, "conveyer_belt_tile_anim%d%d.png", f, part);
+}
+
+// The looping animation of one belt part, frames 1 to 4.
+eng::Action* beltAnimation(int part, float delay)
 {
     std::vector<eng::SpriteFrame*> frames;
-    for (int k = 0; k < 4; ++k) {
-        const int f = direction >= 0 ? 1 + k : 4 - k;
+    for (int f = 1; f <= 4; ++f) {
         char name[64];
-        std::snprintf(name, sizeof name, "conveyer_belt_tile_anim%d%d.png", f, part);
+        beltFrameName(name, f, part);
         if (eng::SpriteFrame* frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name))
             frames.push_back(frame);
     }
@@ -83,25 +98,19 @@ void CMOXConveyerBeltPlatform::SetupPlatform()
     eng::Node* layer = blockLayerNode();
     const int z = blockZOrder() + 10;
     const std::size_t n = TileElements.size();
+    const bool mirrored = ConveyerBeltDirection < 0;
     for (std::size_t i = 0; i < n; ++i) {
         eng::Sprite* tileSprite = TileElements[i]->getElementSprite();
         if (!tileSprite)
             continue;
-        const char* picture;
-        int part;
-        if (i == 0) {
-            picture = "conveyer_belt_tile_anim11.png";
-            part = 1;
-        } else if (i == n - 1) {
-            picture = "conveyer_belt_tile_anim12.png";
-            part = 3;
-        } else {
-            picture = "conveyer_belt_tile_anim13.png";
-            part = 2;
-        }
+        // The part's first frame, which is also what a frozen belt shows.
+        const int part = beltPart(i, n, mirrored);
+        char picture[64];
+        beltFrameName(picture, 1, part);
         eng::Sprite* belt = createPicture(picture);
         if (!belt)
             continue;
+        belt->setFlipX(mirrored);
         tileSprite->setVisible(false);
         const eng::Size size = tileSprite->getContentSize();
         belt->setPosition(
@@ -109,7 +118,7 @@ void CMOXConveyerBeltPlatform::SetupPlatform()
         if (layer)
             layer->addChild(belt, z);
         ArrayOfImages.pushBack(belt);
-        if (eng::Action* animation = beltAnimation(part, ConveyerBeltDirection, frameDelay())) {
+        if (eng::Action* animation = beltAnimation(part, frameDelay())) {
             if (!Freezed)
                 belt->runAction(animation);
             ArrayOfAnimations.pushBack(animation);

@@ -23,6 +23,7 @@
 #include "game/run/CMOXGameLayer.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace {
@@ -55,6 +56,28 @@ CMOXBlock::~CMOXBlock()
         destroy();
 }
 
+namespace {
+
+// A block file read once: its text and the map read from it.
+struct ReadBlock {
+    std::string text;
+    std::string name;
+    eng::RefPtr<eng::TMXMapInfo> info;
+};
+
+// Maps of the block files read so far, by full path. A run draws the same
+// few dozen files again and again; the file is still read each time, and a
+// text that differs from the last one is read as a map anew.
+std::map<std::string, ReadBlock>& readBlocks()
+{
+    static std::map<std::string, ReadBlock> blocks;
+    return blocks;
+}
+
+constexpr std::size_t kMaxReadBlocks = 256;
+
+} // namespace
+
 bool CMOXBlock::initWithTMXFile(const std::string& file)
 {
     auto& files = eng::FileUtils::getInstance();
@@ -68,7 +91,26 @@ bool CMOXBlock::initWithTMXFile(const std::string& file)
         eng::log("CMOXBlock: level block '%s' cannot be read", file.c_str());
         return false;
     }
-    return initWithBlockXML(*xml, file);
+    auto& cache = readBlocks();
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (it->second.text == *xml && it->second.name == file)
+            return initWithMapInfo(it->second.info.get(), file);
+        cache.erase(it);
+    }
+    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(*xml, kTileSetFolder, file);
+    if (!info)
+        return false; // the map reader logged why
+    if (!initWithMapInfo(info.get(), file))
+        return false;
+    if (cache.size() >= kMaxReadBlocks)
+        cache.clear();
+    cache[path] = ReadBlock{std::move(*xml), file, info};
+    return true;
+}
+
+void CMOXBlock::purgeReadBlocks()
+{
+    readBlocks().clear();
 }
 
 CMOXBlock* CMOXBlock::createWithXML(const std::string& xml, const std::string& name)
@@ -87,6 +129,11 @@ bool CMOXBlock::initWithBlockXML(const std::string& xml, const std::string& file
     eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(xml, kTileSetFolder, file);
     if (!info)
         return false; // the map reader logged why
+    return initWithMapInfo(info.get(), file);
+}
+
+bool CMOXBlock::initWithMapInfo(eng::TMXMapInfo* info, const std::string& file)
+{
     if (info->getMapWidth() > MaxColumns || info->getMapHeight() > MaxRows) {
         eng::log("CMOXBlock: level block '%s' is %d x %d tiles; blocks are at most %d x %d", file.c_str(),
                  info->getMapWidth(), info->getMapHeight(), MaxColumns, MaxRows);
@@ -96,7 +143,7 @@ bool CMOXBlock::initWithBlockXML(const std::string& xml, const std::string& file
         eng::log("CMOXBlock: level block '%s' has no cells", file.c_str());
         return false;
     }
-    if (!buildWithMapInfo(info.get()))
+    if (!buildWithMapInfo(info))
         return false;
 
     CMOXGameManager::sharedGameManager()->setTileSize(getTileSize());
@@ -132,16 +179,35 @@ static int wordProperty(const eng::ValueMap& properties, const char* key)
     return CMOXGameManager::sharedGameManager()->GetTileEnumFromString(it->second.asString());
 }
 
+const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
+{
+    // A block asks for the words of its few tile kinds over and over: each
+    // gid is looked up once.
+    constexpr std::uint32_t kRemembered = 4096;
+    static const GidWords none;
+    if (gid >= kRemembered) {
+        scratchWords = {wordProperty(getPropertiesForGID(gid), "type"),
+                        wordProperty(getPropertiesForGID(gid), "posType"), true};
+        return scratchWords;
+    }
+    if (gid >= gidWords.size())
+        gidWords.resize(gid + 1);
+    GidWords& w = gidWords[gid];
+    if (!w.known)
+        w = {wordProperty(getPropertiesForGID(gid), "type"), wordProperty(getPropertiesForGID(gid), "posType"), true};
+    return gid ? w : none;
+}
+
 int CMOXBlock::cellType(eng::TMXLayer* layer, int x, int y) const
 {
     const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordProperty(getPropertiesForGID(gid), "type") : 0;
+    return gid ? wordsOf(gid).type : 0;
 }
 
 int CMOXBlock::cellPosType(eng::TMXLayer* layer, int x, int y) const
 {
     const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordProperty(getPropertiesForGID(gid), "posType") : 0;
+    return gid ? wordsOf(gid).posType : 0;
 }
 
 CMOXItemPlaceHolder* CMOXBlock::GetPlaceholderAtIndex(int x, int y) const

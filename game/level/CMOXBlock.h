@@ -13,12 +13,16 @@
 
 #include <box2d/box2d.h>
 #include <cfloat>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CMOXPlatform;
 class CMOXTile;
 class CMOXTunnelButtonPlatform;
+namespace eng {
+class TMXMapInfo;
+}
 
 class CMOXBlock : public eng::TMXTiledMap {
 public:
@@ -32,6 +36,9 @@ public:
     static CMOXBlock* createWithXML(const std::string& xml, const std::string& name);
     bool initWithTMXFile(const std::string& file) override;
     virtual bool initWithBlockXML(const std::string& xml, const std::string& name);
+    // Forgets the maps of block files read so far (they are kept for the
+    // next block of the same file, and read anew when the file changed).
+    static void purgeReadBlocks();
 
     virtual const std::string& getBlockIdentifier() const { return BlockIdentifier; }
     virtual void setBlockIdentifier(const std::string& identifier) { BlockIdentifier = identifier; }
@@ -109,6 +116,13 @@ protected:
     template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
 
 private:
+    bool initWithMapInfo(eng::TMXMapInfo* info, const std::string& name);
+    // The "type" and "posType" words of a tile kind, as enumeration values.
+    struct GidWords {
+        int type = 0, posType = 0;
+        bool known = false;
+    };
+    const GidWords& wordsOf(std::uint32_t gid) const;
     int cellType(eng::TMXLayer* layer, int x, int y) const;
     int cellPosType(eng::TMXLayer* layer, int x, int y) const;
     bool solid(eng::TMXLayer* layer, int x, int y) const;
@@ -143,6 +157,8 @@ private:
 
     eng::RefVector<CMOXPlatform> platforms;
     bool platformsBuilt = false;
+    mutable std::vector<GidWords> gidWords; // by gid, filled as asked
+    mutable GidWords scratchWords;
     b2World* physicsWorld = nullptr;
     float screenWidth = 0;
 };

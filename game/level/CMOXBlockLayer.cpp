@@ -3,11 +3,15 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
+#include "game/elements/CMOXObstacle.h"
 #include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXSlowDownBomb.h"
 #include "game/elements/CMOXTile.h"
+#include "game/items/CMOXCollectableItem.h"
 #include "game/level/CMOXBlockLayerDelegate.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXRunTally.h"
 
 #include <algorithm>
 #include <charconv>
@@ -59,7 +63,12 @@ std::optional<int> positiveCount(const eng::Value& v)
 
 std::string describe(const eng::Value& v)
 {
-    return v.isNull() ? std::string("nothing") : "\"" + v.asString() + "\"";
+    if (v.isNull())
+        return "nothing";
+    std::string quoted = "\"";
+    quoted += v.asString();
+    quoted += '"';
+    return quoted;
 }
 
 const eng::Value& field(const eng::ValueMap& map, const char* key)
@@ -77,8 +86,12 @@ const eng::ValueVector& checkPointsOf(const eng::ValueMap& gameInfo)
 
 const eng::ValueVector& blockCheckPointsOf(const eng::ValueMap& checkpoint)
 {
-    const eng::Value& v = field(checkpoint, "BlockCheckPoints");
-    return v.asValueVector();
+    // Read every frame the run checks its checkpoints: the key is made once
+    // (it is too long to be made without the heap).
+    static const std::string key = "BlockCheckPoints";
+    auto it = checkpoint.find(key);
+    static const eng::Value none;
+    return (it == checkpoint.end() ? none : it->second).asValueVector();
 }
 
 } // namespace
@@ -102,6 +115,23 @@ CMOXBlockLayer* CMOXBlockLayer::create(CMOXBlockLayerDelegate* delegate, b2World
 
 CMOXBlockLayer::~CMOXBlockLayer()
 {
+    // What the layer hosts takes its bodies out of the world with it, like
+    // the blocks below: an element must not outlive its body's user data.
+    auto drop = [](eng::RefVector<CMOXPhysicsElement>& list) {
+        for (auto& e : list)
+            e->destroyElement();
+        list.clear();
+    };
+    drop(Bombs);
+    drop(FallingCoins);
+    drop(FoodItems);
+    if (itemSpawner) {
+        itemSpawner->setDelegate(nullptr);
+        drop(itemSpawner->getRegularItems());
+        drop(itemSpawner->getBoosters());
+        drop(itemSpawner->getEnemiesAndObstacles());
+        drop(itemSpawner->getFireBalls());
+    }
     for (auto& block : Blocks)
         block->destroy();
 }
@@ -145,7 +175,13 @@ bool CMOXBlockLayer::initWithDelegate(CMOXBlockLayerDelegate* delegate)
     InitializeCurrentCheckPoint();
     nextBombDistance = float(getRandomNumber(300, 500));
 
-    // The item spawner becomes a child here once it exists.
+    // A new run's level: what the last one met is forgotten.
+    CMOXRunTally::shared().reset();
+    itemSpawner = CMOXItemSpawningHandler::create();
+    if (!itemSpawner)
+        return false;
+    itemSpawner->setDelegate(this);
+    addChild(itemSpawner.get());
 
     createBlocks();
     scheduleUpdate();
@@ -354,8 +390,8 @@ void CMOXBlockLayer::createBlocks()
         DistanceCovered = (float(startHeight) - nextBlockTop.y) / float(metre);
         DistanceCoveredForCheckPoint = DistanceCovered - DistanceCoveredForLastCheckPoint;
 
-        // Meals (Endless mode) and items for the new block are placed here
-        // once the daily challenge and the item spawner exist.
+        // Meals of the daily challenge (Endless mode) join here once it exists.
+        itemSpawner->SpawnItemForBlock(block);
 
         placeBombsForBlock(block);
     }
@@ -405,9 +441,13 @@ void CMOXBlockLayer::SpawnBombForBlock(CMOXBlock* block)
     CMOXTile* tile = tiles.size() > 1 ? tiles[1] : tiles[0];
     if (!tile->getElementBody())
         return;
-    // The slow-down bomb itself comes with the hazards: it is made here at
-    // the tile body's position x PTM + (38, 117), added to Bombs and its
-    // sprite to this layer at BombZOrder.
+    const b2Vec2 at = tile->getElementBody()->GetPosition();
+    CMOXSlowDownBomb* bomb = CMOXSlowDownBomb::create(eng::Vec2(at.x * PTM + 38, at.y * PTM + 77 + 40));
+    if (!bomb)
+        return;
+    Bombs.pushBack(bomb);
+    if (eng::Sprite* sprite = bomb->getElementSprite())
+        addChild(sprite, BombZOrder);
 }
 
 // --- Every frame -------------------------------------------------------------------
@@ -515,16 +555,70 @@ void CMOXBlockLayer::MoveAllBlocksOffTheScreen()
     if (platformsOffScreen)
         return;
     platformsOffScreen = true;
+    itemSpawner->setCanMoveBlocksOffTheScreen(true);
     for (auto& block : Blocks)
         block->MoveAllPlatformsOffTheScreen(true);
-    // The spawner's enemies and obstacles and the bombs follow once they exist.
+    for (CMOXPhysicsElement* e : itemSpawner->getEnemiesAndObstacles())
+        if (e->IsObstacle())
+            static_cast<CMOXObstacle*>(e)->MoveObstacleOffScreen(true);
+    for (CMOXPhysicsElement* bomb : Bombs)
+        static_cast<CMOXSlowDownBomb*>(bomb)->EnableBomb();
 }
 
 void CMOXBlockLayer::MoveAllBlocksOffInsideScreen()
 {
     platformsOffScreen = false;
+    itemSpawner->setCanMoveBlocksOffTheScreen(false);
     for (auto& block : Blocks)
         block->MoveAllPlatformsIndideScreen(true);
+    // The bombs rolled away for good.
+    for (CMOXPhysicsElement* e : itemSpawner->getEnemiesAndObstacles())
+        if (e->IsObstacle())
+            static_cast<CMOXObstacle*>(e)->MoveObstacleInsideScreen(true);
+}
+
+void CMOXBlockLayer::MoveAllBombsOffScreen()
+{
+    for (CMOXPhysicsElement* e : Bombs) {
+        auto* bomb = static_cast<CMOXSlowDownBomb*>(e);
+        bomb->DisableBomb();
+        bomb->FadeOutBomb();
+    }
+}
+
+void CMOXBlockLayer::ShowFallingCoins(eng::Node*)
+{
+    const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
+    const bool arcade = gameMode == GameModeArcade;
+    for (int i = 0; i < 18; ++i) {
+        const eng::Vec2 world((float(i % 9) + 1) * screen.width / 10,
+                              screen.height + float(getRandomNumber(200 * i, 200 * i + 600)));
+        const eng::Vec2 p = convertToNodeSpace(world);
+        CMOXCollectableItem* item = nullptr;
+        if (arcade) {
+            CMOXCoin* coin = CMOXCoin::create(p);
+            if (coin)
+                coin->setIsFallingCoin(true);
+            item = coin;
+        } else {
+            CMOXLasagna* lasagna = CMOXLasagna::create(p);
+            if (lasagna)
+                lasagna->setIsFallingLasagna(true);
+            item = lasagna;
+        }
+        if (!item)
+            continue;
+        if (b2Body* body = item->getElementBody()) {
+            body->SetType(b2_dynamicBody);
+            body->SetGravityScale(body->GetGravityScale() / 4);
+            assignCategoryAndMaskToBody(body, CollisionCategory::Collectable, CollisionCategory::Character);
+        }
+        if (arcade)
+            static_cast<CMOXCoin*>(item)->ShowFallingAnimation();
+        if (eng::Sprite* sprite = item->getElementSprite())
+            addChild(sprite, ItemZOrder);
+        FallingCoins.pushBack(item);
+    }
 }
 
 void CMOXBlockLayer::RemoveElement(CMOXPhysicsElement* element)
@@ -536,6 +630,8 @@ void CMOXBlockLayer::RemoveElement(CMOXPhysicsElement* element)
         for (auto& block : Blocks)
             block->getPlatforms().eraseObject(static_cast<CMOXPlatform*>(element));
     FallingCoins.eraseObject(element);
+    if (itemSpawner)
+        itemSpawner->ElementDestroyed(element);
     FoodItems.eraseObject(element);
     Bombs.eraseObject(element);
 }

@@ -12,6 +12,7 @@
 #include "engine/base/Value.h"
 #include "engine/core/Layer.h"
 #include "game/app/CMOXTypes.h"
+#include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlock.h"
 #include "game/run/CMOXPhysicsElement.h"
 
@@ -22,7 +23,7 @@
 
 class CMOXBlockLayerDelegate;
 
-class CMOXBlockLayer : public eng::Layer {
+class CMOXBlockLayer : public eng::Layer, public CMOXItemSpawningHandlerDelegate {
 public:
     // z-orders of the layer's children.
     static constexpr int BlockZOrder = 10;
@@ -43,7 +44,7 @@ public:
     virtual eng::RefVector<CMOXPhysicsElement>& getFallingCoins() { return FallingCoins; }
     virtual eng::RefVector<CMOXPhysicsElement>& getBombs() { return Bombs; }
     // Metres from the start height down to the top of the next block to place.
-    virtual float getDistanceCovered() const { return DistanceCovered; }
+    float getDistanceCovered() const override { return DistanceCovered; }
     virtual float getDistanceCoveredForCheckPoint() const { return DistanceCoveredForCheckPoint; }
     virtual float getDistanceCoveredForLastCheckPoint() const { return DistanceCoveredForLastCheckPoint; }
     virtual CMOXBlockLayerDelegate* getDelegate() const { return Delegate; }
@@ -56,14 +57,14 @@ public:
     virtual void DailyChallengeCompleterWonMystryBox(EMystryGiftType gift);
     // Collectables for a block: the checkpoint's lasagnas spread in
     // proportion to the block's share of the checkpoint.
-    virtual int GetNumbrOfCoinsTobeSpawn(CMOXBlock* block);
+    int GetNumbrOfCoinsTobeSpawn(CMOXBlock* block) override;
     int GetLasangasToBeSpawnedInTheCurrentBlock(CMOXBlock* block) { return GetNumbrOfCoinsTobeSpawn(block); }
     int GetCoinsToBeSpawnedInTheCurrentBlock(CMOXBlock* block) { return GetNumbrOfCoinsTobeSpawn(block); }
-    virtual int GetItemAquiredByCharacter();
-    virtual void AddItem(CMOXPhysicsElement* item);
-    virtual void AddObstacle(CMOXPhysicsElement* obstacle);
+    int GetItemAquiredByCharacter() override;
+    void AddItem(CMOXPhysicsElement* item) override;
+    void AddObstacle(CMOXPhysicsElement* obstacle) override;
     // Metres from the start of the mode.
-    virtual float GetDistanceCoveredInGame() const { return float(previousCheckpointEnd) + DistanceCovered; }
+    float GetDistanceCoveredInGame() const override { return float(previousCheckpointEnd) + DistanceCovered; }
 
     // Scrolls the column; pins it once the last block has come up.
     virtual void moveBy(eng::Vec2 delta);
@@ -76,6 +77,11 @@ public:
 
     void MoveAllBlocksOffTheScreen();
     void MoveAllBlocksOffInsideScreen();
+    // Anchor and superman: every bomb fades away.
+    void MoveAllBombsOffScreen();
+    // The dollar pack's shower of 18 cookies (Arcade) or lasagnas (Endless).
+    void ShowFallingCoins(eng::Node* sender);
+    CMOXItemSpawningHandler* getItemSpawner() const { return itemSpawner.get(); }
     void RemoveElement(CMOXPhysicsElement* element);
     void SetSpeedLevel(int level);
     int getSpeedLevel() const { return speedLevel; }
@@ -165,6 +171,7 @@ protected:
     bool levelFailed = false;
     std::string failedFile;
     std::string lastUnreadableFile;
+    eng::RefPtr<CMOXItemSpawningHandler> itemSpawner; // also a child
     eng::RefVector<CMOXBlock> Blocks;
     eng::RefVector<CMOXPhysicsElement> FallingCoins;
     eng::RefVector<CMOXPhysicsElement> Bombs;

@@ -140,20 +140,30 @@ void CMOXGameManager::setLastSceneInstance(eng::Scene* scene)
 
 // --- Sprite sheets ----------------------------------------------------------
 
+// Sheets loaded together have their pictures decoded side by side.
+
 void CMOXGameManager::LoadGenericSpritesheet()
 {
-    for (const char* sheet : {"user_interface/genericSprites.plist", "user_interface/missions/missionSprites.plist",
-                              "objects/in_game_items/itemSprites.plist", "objects/gadgets/gadgetSprites.plist"})
-        frames().addSpriteFramesWithFile(sheet);
+    frames().addSpriteFramesWithFiles({{"user_interface/genericSprites.plist", ""},
+                                       {"user_interface/missions/missionSprites.plist", ""},
+                                       {"objects/in_game_items/itemSprites.plist", ""},
+                                       {"objects/gadgets/gadgetSprites.plist", ""}});
+}
+
+std::vector<std::pair<std::string, std::string>> CMOXGameManager::GameplaySpriteSheets()
+{
+    return {{"objects/food/foodSprites.plist", ""},
+            {"user_interface/game_play/gameplaySprites.plist", ""},
+            {"user_interface/genericSprites.plist", ""},
+            {"user_interface/missions/missionSprites.plist", ""},
+            {"objects/in_game_items/itemSprites.plist", ""},
+            {"objects/obstacles/obstacles.plist", ""},
+            {"objects/platforms/platform.plist", "objects/platforms/platform.png"}};
 }
 
 void CMOXGameManager::LoadGameplaySpriteSheet()
 {
-    for (const char* sheet : {"objects/food/foodSprites.plist", "user_interface/game_play/gameplaySprites.plist",
-                              "user_interface/genericSprites.plist", "user_interface/missions/missionSprites.plist",
-                              "objects/in_game_items/itemSprites.plist", "objects/obstacles/obstacles.plist"})
-        frames().addSpriteFramesWithFile(sheet);
-    frames().addSpriteFramesWithFile("objects/platforms/platform.plist", "objects/platforms/platform.png");
+    frames().addSpriteFramesWithFiles(GameplaySpriteSheets());
 }
 
 void CMOXGameManager::LoadUISpriteSheet()

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CMOXGameHudLayer;
 class CMOXGameLayer;
@@ -98,6 +100,8 @@ public:
     // --- Sprite sheets ----------------------------------------------------
     void LoadGenericSpritesheet();
     void LoadGameplaySpriteSheet();
+    // The sheets of LoadGameplaySpriteSheet: plist and texture name (empty: the plist's own).
+    static std::vector<std::pair<std::string, std::string>> GameplaySpriteSheets();
     void LoadUISpriteSheet();
     void LoadStageSpritesheet();
     void UnloadStageSpritesheet();

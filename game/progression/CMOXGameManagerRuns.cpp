@@ -5,6 +5,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/character/CMOXCharacters.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
@@ -48,7 +49,12 @@ void CMOXGameManager::loadGame()
     frames().removeSpriteFramesFromFile("user_interface/menuSprites.plist");
     if (gameMode == GameModeEndless)
         checkPointType = 1;
-    LoadGameplaySpriteSheet();
+    // The gameplay sheets, and with them the selected character's, are
+    // decoded side by side.
+    std::vector<std::pair<std::string, std::string>> sheets = GameplaySpriteSheets();
+    if (CMOXCharacterDataFor(characterType))
+        sheets.emplace_back(CMOXCharacterSheetFile(characterType), "");
+    frames().addSpriteFramesWithFiles(sheets);
 
     BuildAndShowRun(0.7f);
 }

@@ -9,6 +9,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXScores.h"
+#include "game/ui/CMOXNotificationPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -655,16 +656,8 @@ void CMOXMissionManager::showNotificationWithStringAfterDelay(const std::string&
             picture->addChild(mark);
         }
     }
-    AnnounceOnPanel(picture, text, seconds);
+    CMOXNotificationPanel::sharedPanel()->AnimatePanelWithSpriteAndDescriptionString(picture, text, seconds);
     missionSprite = nullptr;
-}
-
-void CMOXMissionManager::AnnounceOnPanel(eng::Sprite* picture, const std::string& text, float seconds)
-{
-    // The shared notification panel slides the picture and the title in; until
-    // the panel is part of the game the announcement is logged.
-    eng::log("mission complete: %s%s (after %.1f s)", text.empty() ? "(no title)" : text.c_str(),
-             picture ? ", with its picture" : "", static_cast<double>(seconds));
 }
 
 // --- Achievements ----------------------------------------------------------------------------------

@@ -258,9 +258,6 @@ private:
     void WriteIndexed(Indexed& entry);
     void CheckIndexed(Indexed& entry, int metres);
     void AnnounceIndexed(const Indexed& entry);
-    // The shared notification panel's part: the picture and the text slide in
-    // after `seconds`.
-    void AnnounceOnPanel(eng::Sprite* picture, const std::string& text, float seconds);
     static int RunDistance();
 
     Ladder ladders[KindCount];

@@ -14,6 +14,7 @@
 #include "game/character/CMOXCharacters.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
+#include "game/items/CMOXDustPoof.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
@@ -125,8 +126,15 @@ void CMOXGameLayer::LoadGame()
     SetupPhysicsWorld();
     CreateBlockLayer();
     CreateCharacter();
+    // A head start bought for this run is spent by it.
+    const int headStart = store().getIntegerForKey(ProfileKeys::HeadStart, 0);
+    if (headStart > 1) {
+        ShowHeadStart(static_cast<float>(headStart));
+        store().setIntegerForKey(ProfileKeys::HeadStart, 0);
+    }
     CreateScreenBurner();
     scores->reset();
+    PrepareDustPoofs();
     TintLayer = eng::LayerColor::create(eng::Color4B(180, 20, 20, 0));
     if (TintLayer) {
         TintLayer->setOpacity(0);
@@ -256,6 +264,10 @@ void CMOXGameLayer::update(float dt)
     CheckCharacterAndScreenBurnerCollision();
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
+    if (pogoActive)
+        TrackCharacterDistanceAfterCollectingPogoStick();
+    if (character && character->getActiveBooster() == ItemAnchor)
+        TrackCharacterDistanceAfterCollectingAnchor();
     UpdateTintLayer();
 }
 
@@ -671,6 +683,7 @@ void CMOXGameLayer::ScenePopSetup()
     StartAllSchedulersAndLayers();
     if (screenBurner)
         screenBurner->RestartScreenBurner();
+    RevivalSetup();
 }
 
 void CMOXGameLayer::StartEndlessGame()

@@ -13,13 +13,21 @@
 #include "game/run/CMOXRunDelegates.h"
 
 #include <box2d/box2d.h>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
+namespace eng {
+class Action;
+class Label;
+class Sprite;
+} // namespace eng
+
 class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
+class CMOXDustPoof;
 class CMOXPhysicsElement;
 class CMOXScreenBurner;
 
@@ -69,6 +77,8 @@ public:
     void CheckForFirstCollisionOfCharacter();
     void TurialContinuePressed();
     void CharacterReachedEndOfLevel();
+    // The dollar pack's shower of cookies (Arcade) or lasagnas (Endless).
+    void ShowFallingCoins();
 
     // --- The fire and the end of a run ---
     // How a run ended: by the fire, in a black hole, at the end of the level.
@@ -153,37 +163,75 @@ public:
     void DestroyPhysicsElement(eng::Node* element) override;
     bool GetCanFreeze() override;
     eng::Vec2 ScreenBurnerGetCharacterPosition() override;
-    // Power-ups, hazards and collections: the run's reactions to them come
-    // with the items, power-ups and the end of a run; until those exist
-    // nothing in a run reports them.
+    // The end of a run and the dust poof answer these.
     void HamsterBallShattered() override;
-    void FreezeScreenForDuration(float) override {}
-    void ScheduleThunderBoltTimerWithDuration(float) override {}
-    void ScheduleToyCarTimerWithDuration(float) override {}
     void StopAtomicBlastEffect() override;
     void StopJetPackEffect() override;
     void CharacterDidCollideWithEnemy() override;
-    void CharacterDidCollideWithTrap() override {}
-    void CharacterDidTurn() override {}
-    void CharacterDidCollectExtremePogoStick() override {}
-    void CharacterDidCollectAnchor() override {}
-    void CharacterDidCollectSuperman() override {}
-    void CharacterDidActivateTunnel() override {}
-    void CharacterDidCollectGiantBobbinCoin() override {}
-    void CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2) override {}
+    // A dust poof under the character, from the poofs made with the run.
+    void CharacterDidTurn() override;
+    void PrepareDustPoofs();
+    // Collections, boosters and hazards.
+    void FreezeScreenForDuration(float duration) override;
+    void ScheduleThunderBoltTimerWithDuration(float duration) override;
+    void ScheduleToyCarTimerWithDuration(float duration) override;
+    void CharacterDidCollideWithTrap() override;
+    void CharacterDidCollectExtremePogoStick() override;
+    void CharacterDidCollectAnchor() override;
+    void CharacterDidCollectSuperman() override;
+    void CharacterDidActivateTunnel() override;
+    void CharacterDidCollectGiantBobbinCoin() override;
+    void CharacterDidCollectGiantBobbinCoinInPosition(eng::Vec2 position) override;
     void ScreenBurnerDidChangeSpeedLevel(int level) override;
-    void CharacterDidCollectedLasagna() override {}
-    void CharacterDidCollectedBobbinCoin() override {}
-    void CharacterDidCollectedGCoin() override {}
-    void CharacterDidCollectedUSDollar() override {}
-    void CharacterDidCollectedDuckyItem() override {}
-    void CharacterDidCollectedJetPack() override {}
-    void CharacterDidCollectedItem() override {}
+    void CharacterDidCollectedLasagna() override;
+    void CharacterDidCollectedBobbinCoin() override;
+    void CharacterDidCollectedGCoin() override;
+    void CharacterDidCollectedUSDollar() override;
+    void CharacterDidCollectedDuckyItem() override;
+    void CharacterDidCollectedJetPack() override;
+    void CharacterDidCollectedItem() override;
     void CharacterDidCollectFoodItem(eng::Node*) override {}
+
+    // --- Power-up effects ---
+    void EndSuperManEffect();
+    void TrackCharacterDistanceAfterCollectingAnchor();
+    void TrackCharacterDistanceAfterCollectingPogoStick();
+    void StopToyCarEffect();
+    void StopThunderBoltEffect();
+    void EndIcecubeFreeze();
+    // The ducky float's magnet: cookies (Arcade) or lasagnas (Endless) in
+    // reach and below the fire are pulled to the character, every frame
+    // until DisableItemsAttraction.
+    void ShowItemsAttraction();
+    void DisableItemsAttraction();
+    // The frost overlays at the top and bottom of the screen.
+    void FreezeWorld();
+    void UnFreezeWorld();
+    // The head start bought for the run: obstacles are passed for `metres`.
+    void ShowHeadStart(float metres);
+    void CheckHeadStart();
+    // Continuing after a revival, by the game manager's revival type.
+    void RevivalSetup();
+    void StopRevivalEffect();
+    void RemoveCollectedText();
+    void RemoveObject();
+
+    virtual const eng::RefVector<eng::Sprite>& getGiantCoinCoins() const { return GiantCoinCoins; }
+    virtual void setGiantCoinCoins(const eng::RefVector<eng::Sprite>& sprites);
+    bool isPogoActive() const { return pogoActive; }
+    int getPogoEndDistance() const { return pogoEndDistance; }
+    int getAnchorEndDistance() const { return anchorEndDistance; }
+    float getFreezeTimeLeft() const { return freezeTimeLeft; }
+    eng::Sprite* getFreezeTop() const { return freezeTop; }
+    eng::Sprite* getFreezeBottom() const { return freezeBottom; }
+    float getHeadStartDistance() const { return headStartDistance; }
+    eng::Label* getCollectedText() const { return collectedText; }
+    // Run metres fallen in this run, as the effects measure them.
+    int currentRunMetres() const;
 
     // --- Revival popup, animations, settings ---
     void RevivalPopupTimedout() override;
-    void SelectedRevivalType(ERevivalTypes) override {}
+    void SelectedRevivalType(ERevivalTypes type) override;
     void AnimationDidFinish(eng::Node* node) override;
     void SettingsChanged() override;
 
@@ -214,6 +262,7 @@ private:
     std::vector<CMOXPhysicsElement*> destroySet;
     std::vector<CMOXPhysicsElement*> ownElements; // registered with this controller, not retained
     eng::LayerColor* TintLayer = nullptr;         // a child
+    eng::RefVector<CMOXDustPoof> dustPoofs;       // made on first use, reused once finished
     float controlInput = 0;
     int startY = 0;
     int fallenPoints = 0;
@@ -244,4 +293,24 @@ private:
     int burnerCatches = 0;
     bool landed = false;
     double lastStepMilliseconds = 0;
+
+    // Power-up effects.
+    void toyCarTimerFired(float dt);
+    void thunderBoltTimerFired(float dt);
+    void itemsAttractionTick(float dt);
+    // Runs `call` after `seconds` through an action of this layer, so a second
+    // timer of the same kind never replaces the first.
+    void after(float seconds, std::function<void()> call);
+    eng::Sprite* makeFrost(bool flipped);
+    bool pogoActive = false;
+    int pogoEndDistance = 0;
+    int anchorEndDistance = 0;
+    float freezeTimeLeft = 0;
+    eng::Sprite* freezeTop = nullptr; // children while shown
+    eng::Sprite* freezeBottom = nullptr;
+    float headStartDistance = 0;
+    int headStartBase = 0;
+    eng::RefPtr<eng::Action> headStartAction;
+    eng::Label* collectedText = nullptr; // a child while shown
+    eng::RefVector<eng::Sprite> GiantCoinCoins;
 };

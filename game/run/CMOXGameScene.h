@@ -12,6 +12,9 @@ public:
 
     // A pushed screen above the run was popped: the run goes on unless paused.
     void SceneWillPop() override;
+    // Once the screen before the run has gone, the pictures that only it
+    // showed (the menu sheet) are released.
+    void onEnterTransitionDidFinish() override;
     virtual CMOXGameLayer* getGameLayer() const { return GameLayer; }
     virtual void setGameLayer(CMOXGameLayer* layer) { GameLayer = layer; }
 

@@ -10,8 +10,9 @@ using namespace desktop;
 
 TEST(Options, ParsesTheRunOptions)
 {
-    auto r = parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date",
-                           "2026-12-24", "--fps", "30", "--lint-levels", "a.tmx", "dir", "--json"});
+    auto r =
+        parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date", "2026-12-24",
+                      "--fps", "30", "--renderer", "software", "--lint-levels", "a.tmx", "dir", "--json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.start);
@@ -22,6 +23,8 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_EQ(*r.options.date, "2026-12-24");
     EXPECT_EQ(r.options.lintPaths, (std::vector<std::string>{"a.tmx", "dir"}));
     EXPECT_TRUE(r.options.json);
+    EXPECT_EQ(r.options.renderer, Options::Renderer::Software);
+    EXPECT_EQ(parseOptions({}).options.renderer, Options::Renderer::Automatic);
     for (const char* screen : {"hud", "pause", "settings"})
         EXPECT_EQ(parseOptions({"--screen", screen}).options.screen, screen);
 }
@@ -37,6 +40,7 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
+                                                           {"--renderer", "gpu"},
                                                            {"--lint-levels"},
                                                            {"--screen"},
                                                            {"--screen", "shop/../../x"}}) {

@@ -6,7 +6,8 @@ its window, stays up, draws (F12, sent with xdotool, saves a screenshot that
 must be a full frame with a picture on it, not a blank), and quits cleanly on
 SIGTERM within a few seconds, with exit code 0 (so a sanitized build also
 reports no leaks at exit); a run leaves its profile store written and
-readable.
+readable. Escape (the back key) leaves the showcase, and a windowed run with
+--seconds ends by itself after that many seconds.
 
     window_smoke.py MUNGO_PROGRAM ASSET_DIR
 
@@ -102,9 +103,7 @@ def profile_problem(profile):
     return None
 
 
-def run_case(name, extra, wants_profile, program, assets, suppressions):
-    work = Path(tempfile.mkdtemp(prefix="mungo-window-"))
-    shots = work / "shots"
+def window_env(suppressions):
     env = dict(os.environ)
     # The test command runs everything else with SDL's dummy video driver;
     # this test needs the real one, on the Xvfb display.
@@ -112,9 +111,16 @@ def run_case(name, extra, wants_profile, program, assets, suppressions):
     # Xvfb has no GPU: SDL's software renderer draws into the X window. (Mesa's
     # software GL driver would also work, but it is unloaded at exit with
     # allocations a leak checker cannot attribute.)
-    env.update(SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+    env.update(SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
     if suppressions.is_file():
         env.setdefault("LSAN_OPTIONS", f"suppressions={suppressions}")
+    return env
+
+
+def run_case(name, extra, wants_profile, program, assets, suppressions):
+    work = Path(tempfile.mkdtemp(prefix="mungo-window-"))
+    shots = work / "shots"
+    env = window_env(suppressions)
     cmd = [program, "--assets", assets, "--profile", str(work / "profile"), "--shots", str(shots),
            "--size", f"{WIDTH}x{HEIGHT}", *extra]
     out = open(work / "stdout.txt", "w+b")
@@ -176,6 +182,45 @@ def run_case(name, extra, wants_profile, program, assets, suppressions):
     return not problems
 
 
+def ends_by_itself(name, extra, keys, program, assets, suppressions):
+    """The program ends by itself with code 0: after its --seconds, or on the keys sent to its window."""
+    work = Path(tempfile.mkdtemp(prefix="mungo-window-"))
+    cmd = [program, "--assets", assets, "--profile", str(work / "profile"), "--size", f"{WIDTH}x{HEIGHT}", *extra]
+    problems = []
+    with open(work / "stderr.txt", "w+b") as err:
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=err, env=window_env(suppressions))
+        try:
+            if keys:
+                window = poll(lambda: proc.poll() is None and window_of(proc.pid), START_SECONDS)
+                if not window:
+                    print(f"{name}: note: no window found, nothing to send the keys to")
+                    return True
+                time.sleep(UP_SECONDS)
+                subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False, capture_output=True)
+                subprocess.run(["xdotool", "key", "--window", window, *keys], check=False, capture_output=True)
+                limit = QUIT_SECONDS
+            else:
+                limit = START_SECONDS + float(extra[extra.index("--seconds") + 1])
+            try:
+                code = proc.wait(limit)
+                if code != 0:
+                    problems.append(f"exit code {code}")
+            except subprocess.TimeoutExpired:
+                problems.append(f"still running after {limit} s")
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+    if problems:
+        print(f"{name}: FAILED: " + "; ".join(problems))
+        tail = (work / "stderr.txt").read_text(errors="replace").splitlines()[-30:]
+        print("\n".join("  | " + line for line in tail))
+    else:
+        print(f"{name}: ok")
+        shutil.rmtree(work, ignore_errors=True)
+    return not problems
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__.strip())
@@ -199,6 +244,10 @@ def main(argv):
         print("note: xdotool is not installed, so no screenshot is taken")
     suppressions = Path(__file__).resolve().parents[2] / "lsan.supp"
     results = [run_case(*case, program, assets, suppressions) for case in CASES]
+    results.append(ends_by_itself("run with --seconds", ["--start", "arcade", "--seconds", "2"], [], program, assets,
+                                  suppressions))
+    if shutil.which("xdotool"):
+        results.append(ends_by_itself("Escape in the showcase", [], ["Escape"], program, assets, suppressions))
     return 0 if all(results) else 1
 
 

@@ -227,11 +227,7 @@ TEST_F(SdlRendererTest, RenderTargetCapturesDrawingAndCanBeDrawnAgain)
     r->drawQuad(nullptr, q, BlendMode::Alpha);
     r->endTarget();
 
-    const auto& px = target->getPixels();
-    auto texel = [&](int x, int y) {
-        const std::uint8_t* p = px.data() + (y * 64 + x) * 4;
-        return Color4B{p[0], p[1], p[2], p[3]};
-    };
+    auto texel = [&](int x, int y) { return target->getPixel(x, y); };
     EXPECT_EQ(texel(8, 10), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(texel(50, 10).a, 0);
 
@@ -306,6 +302,9 @@ TEST_F(SdlRendererTest, TextureChangesAreUploadedAgain)
     tex->updatePixels(std::move(green));
     r->drawQuad(tex.get(), q, BlendMode::Alpha);
     expectNear(r->readFrame().at(100, 100), {0, 255, 0, 255}, 0, "after updatePixels");
+    // Drawn in software straight from the texture's own pixels: no second
+    // copy is made of a picture (a 2048 x 2048 sheet is 16 MB).
+    EXPECT_EQ(tex->getBackendData(), nullptr);
 }
 
 TEST_F(SdlRendererTest, TextureMayOutliveTheRenderer)
@@ -341,10 +340,8 @@ TEST_F(SdlRendererTest, ScreenshotIsAPngOfTheFrame)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getPixelsWide(), kW);
     EXPECT_EQ(back->getPixelsHigh(), kH);
-    const std::uint8_t* p = back->getPixels().data() + (50 * kW + 50) * 4;
-    EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), (Color4B{200, 100, 0, 255}));
-    p = back->getPixels().data();
-    EXPECT_EQ((Color4B{p[0], p[1], p[2], p[3]}), (Color4B{10, 20, 30, 255}));
+    EXPECT_EQ(back->getPixel(50, 50), (Color4B{200, 100, 0, 255}));
+    EXPECT_EQ(back->getPixel(0, 0), (Color4B{10, 20, 30, 255}));
 }
 
 TEST(Texture2D, DecodesJpegAtItsRealSizeAndChecksItsDeclaredSize)
@@ -364,8 +361,8 @@ TEST(Texture2D, DecodesJpegAtItsRealSizeAndChecksItsDeclaredSize)
     ASSERT_TRUE(t);
     EXPECT_EQ(t->getPixelsWide(), 24);
     EXPECT_EQ(t->getPixelsHigh(), 10);
-    EXPECT_NEAR(t->getPixels()[0], 200, 8);
-    EXPECT_EQ(t->getPixels()[3], 255);
+    EXPECT_NEAR(t->getPixel(0, 0).r, 200, 8);
+    EXPECT_EQ(t->getPixel(0, 0).a, 255);
 
     // The same file with its frame header claiming 9000 pixels of width.
     for (std::size_t i = 2; i + 9 < bytes.size(); ++i)
@@ -456,6 +453,7 @@ TEST(SdlRendererWindow, DrawsExactlyAsOffscreen)
     opts.width = kW;
     opts.height = kH;
     opts.resizable = false;
+    opts.drawing = SdlRenderer::WindowOptions::Drawing::Software;
     LogCapture quiet; // no display is not a failure here
     auto window = SdlRenderer::createWindowed(opts);
     if (!window)
@@ -483,6 +481,9 @@ TEST(SdlRendererWindow, DrawsExactlyAsOffscreen)
         }
     SDL_FreeSurface(shown);
     EXPECT_EQ(differing, 0);
+    // The frame went into the window system's framebuffer, not through an
+    // SDL texture (an OpenGL one without a GPU: most of the frame's time).
+    EXPECT_EQ(SDL_GetWindowData(window->getWindow(), "_SDL_WindowTextureData"), nullptr);
 }
 
 } // namespace
@@ -497,7 +498,7 @@ TEST(SdlRendererWindow, AcceleratedWindowDrawsLikeSoftware)
     opts.width = kW;
     opts.height = kH;
     opts.resizable = false;
-    opts.accelerated = true;
+    opts.drawing = SdlRenderer::WindowOptions::Drawing::Accelerated;
     opts.vsync = false;
     LogCapture quiet;
     auto window = SdlRenderer::createWindowed(opts);

@@ -18,10 +18,9 @@ const char* kMainFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 int inkCount(const Texture2D* t, int* minX = nullptr, int* maxX = nullptr)
 {
     int n = 0, lo = 1 << 30, hi = -1;
-    const auto& px = t->getPixels();
     for (int y = 0; y < t->getPixelsHigh(); ++y)
         for (int x = 0; x < t->getPixelsWide(); ++x)
-            if (px[(std::size_t(y) * t->getPixelsWide() + x) * 4 + 3] > 64) {
+            if (t->getPixel(x, y).a > 64) {
                 ++n;
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
@@ -159,10 +158,9 @@ TEST_F(TextRendererTest, WrappingKeepsSyllablesAndPunctuationTogether)
         // The ink of the second line alone.
         const int w = t->getPixelsWide(), top = int(box.height);
         int lo = w, hi = -1;
-        const auto& px = t->getPixels();
         for (int y = top; y < t->getPixelsHigh(); ++y)
             for (int x = 0; x < w; ++x)
-                if (px[(std::size_t(y) * w + x) * 4 + 3] > 64) {
+                if (t->getPixel(x, y).a > 64) {
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
                 }
@@ -200,7 +198,7 @@ TEST_F(TextRendererTest, FontsShareTheBaselineOfALine)
         int hBottom = -1, otherBottom = -1, otherTop = t->getPixelsHigh();
         for (int y = 0; y < t->getPixelsHigh(); ++y)
             for (int x = 0; x < w; ++x)
-                if (t->getPixels()[(std::size_t(y) * w + x) * 4 + 3] > 128) {
+                if (t->getPixel(x, y).a > 128) {
                     if (x < hWidth)
                         hBottom = y;
                     else {
@@ -224,9 +222,8 @@ TEST_F(TextRendererTest, GlyphsAreWhiteWithAlpha)
 {
     Texture2D* t = tr.render("Mungo", style);
     ASSERT_TRUE(t);
-    const auto& px = t->getPixels();
-    for (std::size_t i = 0; i < px.size(); i += 4)
-        ASSERT_TRUE(px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255);
+    for (const std::uint32_t p : t->getArgb())
+        ASSERT_EQ(p & 0xffffffu, 0xffffffu);
 }
 
 TEST_F(TextRendererTest, LanguagePreferencePicksTheRegionalFace)
@@ -237,7 +234,7 @@ TEST_F(TextRendererTest, LanguagePreferencePicksTheRegionalFace)
     tr.setLanguagePreference("zh-Hans");
     RefPtr<Texture2D> sc = tr.render("直", style);
     ASSERT_TRUE(ja && sc);
-    EXPECT_NE(ja->getPixels(), sc->getPixels());
+    EXPECT_NE(ja->getArgb(), sc->getArgb());
 
     // By the engine's language codes.
     const std::pair<int, const char*> codes[] = {{1, "zh-Hant"}, {16, "zh-Hant"}, {15, "zh-Hans"}, {7, "ko"},
@@ -247,7 +244,7 @@ TEST_F(TextRendererTest, LanguagePreferencePicksTheRegionalFace)
     tr.setLanguagePreference(8);
     RefPtr<Texture2D> ja2 = tr.render("直", style);
     ASSERT_TRUE(ja2);
-    EXPECT_EQ(ja2->getPixels(), ja->getPixels());
+    EXPECT_EQ(ja2->getArgb(), ja->getArgb());
 }
 
 TEST_F(TextRendererTest, BadInputDoesNotStopText)

@@ -188,3 +188,50 @@ TEST_F(SceneFixture, TexturesAreDecodedOnceAndDroppedWhenUnused)
 }
 
 } // namespace
+
+namespace {
+
+// Sheets loaded together come out as each would on its own: their pictures
+// decoded once each (side by side), their frames named, and a bad sheet
+// among them failing alone.
+TEST_F(SceneFixture, SheetsLoadedTogetherAreEachLoadedAsAlone)
+{
+    const Color4B colours[] = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 128}};
+    for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k);
+        writePng("s" + n + "/sheet.png", 8 + k, 8, [&](int, int) { return colours[k]; });
+        write("s" + n + "/sheet.plist",
+              sheet(3, "<key>f" + n + ".png</key><dict><key>textureRect</key><string>{{0,0},{4,4}}</string></dict>"));
+    }
+    writePng("other/pic.png", 6, 6);
+    write("s3.plist", sheet(3, "<key>g.png</key><dict><key>textureRect</key><string>{{1,1},{2,2}}</string></dict>",
+                            "other/pic.png"));
+    write("bad/sheet.plist", sheet(3, "<key>b.png</key><dict/>", "nowhere.png"));
+
+    auto& cache = SpriteFrameCache::getInstance();
+    LogCapture logs;
+    EXPECT_FALSE(cache.addSpriteFramesWithFiles({{"s0/sheet.plist", ""},
+                                                 {"bad/sheet.plist", ""},
+                                                 {"s1/sheet.plist", ""},
+                                                 {"s2/sheet.plist", ""},
+                                                 {"s1/sheet.plist", ""},
+                                                 {"s3.plist", "other/pic.png"}}));
+    EXPECT_EQ(logs.count("bad/sheet.plist"), 1u);
+    for (int k = 0; k < 3; ++k) {
+        SpriteFrame* f = cache.findSpriteFrame("f" + std::to_string(k) + ".png");
+        ASSERT_NE(f, nullptr) << k;
+        EXPECT_EQ(f->getTexture()->getPixelsWide(), 8 + k);
+        EXPECT_EQ(f->getTexture()->getPixel(1, 1), colours[k]);
+        EXPECT_EQ(TextureCache::getInstance().getTextureForKey("s" + std::to_string(k) + "/sheet.png"),
+                  f->getTexture());
+    }
+    ASSERT_NE(cache.findSpriteFrame("g.png"), nullptr);
+    EXPECT_EQ(cache.findSpriteFrame("g.png")->getTexture()->getPixelsWide(), 6);
+    EXPECT_EQ(cache.findSpriteFrame("b.png"), nullptr);
+    EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 4u);
+    // Loaded already: nothing more happens.
+    EXPECT_TRUE(cache.addSpriteFramesWithFiles({{"s0/sheet.plist", ""}, {"s2/sheet.plist", ""}}));
+    EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 4u);
+}
+
+} // namespace

@@ -21,6 +21,7 @@ struct Fit {
     int dpi, inches;
     const char* dir;
     float scale;
+    float imageX, fixedWidthX; // the two x scale getters
 };
 
 class Startup : public ::testing::Test {
@@ -31,11 +32,16 @@ protected:
 
 } // namespace
 
-TEST_F(Startup, DensityChoosesThePictureSetAndScale)
+TEST_F(Startup, DensityChoosesThePictureSetAndScales)
 {
-    const Fit cases[] = {{320, 5, "xhdpi", 1.25f},   {480, 5, "xhdpi", 1.25f},   {160, 7, "xhdpi", 1.25f},
-                         {240, 5, "hdpi", 0.78125f}, {160, 5, "mdpi", 0.46875f}, {120, 4, "mdpi", 0.46875f},
-                         {213, 5, "", 1.0f}};
+    // Image x scale: visible width 768 x content scale / the set's width.
+    const Fit cases[] = {{320, 5, "xhdpi", 1.25f, 1.2f, 1.25f},
+                         {480, 5, "xhdpi", 1.25f, 1.2f, 1.25f},
+                         {160, 7, "xhdpi", 1.25f, 1.2f, 1.25f},
+                         {240, 5, "hdpi", 0.78125f, 1.25f, 1.25f},
+                         {160, 5, "mdpi", 0.46875f, 1.125f, 1.25f},
+                         {120, 4, "mdpi", 0.46875f, 1.125f, 1.25f},
+                         {213, 5, "", 1.0f, 0, 0}};
     for (const Fit& c : cases) {
         HarnessOptions o;
         o.app = &app;
@@ -50,7 +56,8 @@ TEST_F(Startup, DensityChoosesThePictureSetAndScale)
         expected.push_back("Common");
         EXPECT_EQ(paths, expected) << c.dpi;
         EXPECT_FLOAT_EQ(eng::Director::getInstance()->getContentScaleFactor(), c.scale) << c.dpi;
-        EXPECT_EQ(CMOXGameUtils::getImageScaleFactorX() == 0, *c.dir == 0) << c.dpi;
+        EXPECT_FLOAT_EQ(CMOXGameUtils::getImageScaleFactorX(), c.imageX) << c.dpi;
+        EXPECT_FLOAT_EQ(CMOXGameUtils::getFixedWidthImageScaleFactorX(), c.fixedWidthX) << c.dpi;
         CMOXGameManager::purgeSharedGameManager();
     }
 }

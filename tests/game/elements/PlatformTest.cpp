@@ -206,38 +206,65 @@ TEST_F(BeltTest, SpeedAndDirectionWithAndWithoutSneakers3)
     }
 }
 
-TEST_F(BeltTest, LeftTurboBeltRunsItsFramesBackwardsAndStopsWhileFrozen)
+// The frames show a belt moving right; a belt moving left shows them mirrored
+// (its arrows then point and move left), its ends swapped so that the left end
+// still looks like a left end.
+TEST_F(BeltTest, BeltsShowArrowsThatPointTheWayTheyMove)
 {
-    auto* belt = w.platform<CMOXTurboConveyerBeltPlatform>(2, 3, 320, b2_staticBody, false);
-    belt->setConveyerBeltDirection(-1);
-    belt->SetupPlatform();
-    ASSERT_EQ(belt->getArrayOfImages().size(), 3u);
-    EXPECT_FALSE(belt->getTileElements()[0]->getElementSprite()->isVisible());
-    eng::Sprite* left = belt->getArrayOfImages()[0];
-    // Centred over the first cell, in the block layer.
-    EXPECT_EQ(left->getPosition(), eng::Vec2(64 + 16, 320 + 16));
     auto shows = [](eng::Sprite* s, int f, int part) {
         char name[48];
         std::snprintf(name, sizeof name, "conveyer_belt_tile_anim%d%d.png", f, part);
         return s->isFrameDisplayed(eng::SpriteFrameCache::getInstance().findSpriteFrame(name));
     };
-    // 0.04 s per frame: 4, 3, 2, 1 (sampled mid-frame at 60 frames per second).
-    const int expected[] = {4, 3, 2, 1};
-    const int frameAt[] = {1, 4, 6, 8};
-    int stepped = 0;
-    for (int k = 0; k < 4; ++k) {
-        w.harness.step(frameAt[k] - stepped);
-        stepped = frameAt[k];
-        EXPECT_TRUE(shows(left, expected[k], 1)) << "sample " << k;
-        EXPECT_TRUE(shows(belt->getArrayOfImages()[1], expected[k], 2)) << "sample " << k;
-        EXPECT_TRUE(shows(belt->getArrayOfImages()[2], expected[k], 3)) << "sample " << k;
+    struct Case {
+        int direction;
+        bool mirrored;
+        int parts[3]; // left, middle and right tile
+    };
+    for (const Case& c : {Case{1, false, {1, 2, 3}}, Case{-1, true, {3, 2, 1}}}) {
+        SCOPED_TRACE(c.direction);
+        auto* belt = w.platform<CMOXTurboConveyerBeltPlatform>(2, 3, 320, b2_staticBody, false);
+        belt->setConveyerBeltDirection(c.direction);
+        belt->SetupPlatform();
+        ASSERT_EQ(belt->getArrayOfImages().size(), 3u);
+        EXPECT_FALSE(belt->getTileElements()[0]->getElementSprite()->isVisible());
+        // Centred over the first cell, in the block layer.
+        EXPECT_EQ(belt->getArrayOfImages()[0]->getPosition(), eng::Vec2(64 + 16, 320 + 16));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(belt->getArrayOfImages()[i]->isFlipX(), c.mirrored) << "tile " << i;
+            // Before the animation's first step, each tile already shows its own part.
+            EXPECT_TRUE(shows(belt->getArrayOfImages()[i], 1, c.parts[i])) << "tile " << i;
+        }
+        // 0.04 s per frame, frames 1 to 4 (sampled mid-frame at 60 frames per second).
+        const int frameAt[] = {1, 4, 6, 8};
+        int stepped = 0;
+        for (int k = 0; k < 4; ++k) {
+            w.harness.step(frameAt[k] - stepped);
+            stepped = frameAt[k];
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(shows(belt->getArrayOfImages()[i], k + 1, c.parts[i])) << "sample " << k << " tile " << i;
+        }
     }
+}
+
+TEST_F(BeltTest, AFrozenBeltStandsStillAndRestartsWhenThawed)
+{
+    auto* belt = w.platform<CMOXConveyerBeltPlatform>(2, 3, 320, b2_staticBody, false);
+    belt->setFreezed(true);
+    belt->setConveyerBeltDirection(-1);
+    belt->SetupPlatform();
+    ASSERT_EQ(belt->getArrayOfImages().size(), 3u);
+    eng::Sprite* left = belt->getArrayOfImages()[0];
+    auto* first = eng::SpriteFrameCache::getInstance().findSpriteFrame("conveyer_belt_tile_anim13.png");
+    auto* second = eng::SpriteFrameCache::getInstance().findSpriteFrame("conveyer_belt_tile_anim23.png");
+    w.harness.step(10);
+    EXPECT_TRUE(left->isFrameDisplayed(first));
+    belt->setFreezed(false);
+    w.harness.step(6); // 0.07 s per frame
+    EXPECT_TRUE(left->isFrameDisplayed(second));
     belt->setFreezed(true);
     w.harness.step(10);
-    EXPECT_TRUE(shows(left, 1, 1));
-    belt->setFreezed(false);
-    w.harness.step(2);
-    EXPECT_TRUE(shows(left, 4, 1));
+    EXPECT_TRUE(left->isFrameDisplayed(second));
 }
 
 // --- Tunnel button and door ----------------------------------------------------------------

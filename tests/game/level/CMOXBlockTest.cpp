@@ -332,3 +332,32 @@ TEST_F(BlockTest, DestroyTakesTheBodiesOutOfTheWorld)
 }
 
 } // namespace
+
+TEST_F(BlockTest, AFileReadAgainGivesTheSameBlockAndAChangedFileTheNewOne)
+{
+    const Grid first = {"..........", "####......"};
+    const Grid changed = {"..........", "######IIII"}; // the same size on disk
+    env.writeBlock("Again_1", {first});
+    eng::RefPtr<CMOXBlock> a = CMOXBlock::create("TmxFiles/Again_1.tmx");
+    eng::RefPtr<CMOXBlock> b = CMOXBlock::create("TmxFiles/Again_1.tmx");
+    ASSERT_TRUE(a && b);
+    for (CMOXBlock* blk : {a.get(), b.get()}) {
+        blk->setPhysicsWorld(env.world.get());
+        blk->addPhysicsToBlock();
+    }
+    ASSERT_EQ(a->getPlatforms().size(), 1u);
+    ASSERT_EQ(b->getPlatforms().size(), 1u);
+    EXPECT_EQ(b->getPlatforms()[0]->getTileElements().size(), 4u);
+    // Blocks of one file are apart: destroying one leaves the other whole.
+    a->destroy();
+    EXPECT_EQ(b->getPlatforms()[0]->getTileElements().size(), 4u);
+
+    env.writeBlock("Again_1", {changed});
+    eng::RefPtr<CMOXBlock> c = CMOXBlock::create("TmxFiles/Again_1.tmx");
+    ASSERT_TRUE(c);
+    c->setPhysicsWorld(env.world.get());
+    c->addPhysicsToBlock();
+    EXPECT_EQ(c->getPlatforms().size(), 2u);
+    b->destroy();
+    c->destroy();
+}

@@ -1,8 +1,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/character/CMOXCharacters.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXGameLayer.h"
 #include "tests/support/Harness.h"
@@ -162,4 +165,27 @@ TEST_F(GameManager, ARestartStartsFromTheHighestUnlockedCheckpoint)
     m->setCheckPointType(4);
     m->GameRestartSetup();
     EXPECT_EQ(m->getCheckPointType(), 1);
+}
+
+// The launch shows the menu sheet's screens; a run never does. Once the run
+// is on screen its picture is gone, and the run's own sheets, the selected
+// character's among them, are in.
+TEST_F(GameManager, ARunReleasesTheMenuSheetAndLoadsItsOwnSheets)
+{
+    Harness h({.app = &app});
+    auto& textures = eng::TextureCache::getInstance();
+    if (!textures.getTextureForKey("user_interface/menuSprites.png"))
+        GTEST_SKIP() << "no generated asset tree";
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeEndless);
+    m->setCharacterType(CharacterRusko);
+    m->loadGame();
+    ASSERT_NE(m->getGameLayer(), nullptr);
+    h.step(2); // the run's scene has arrived
+    EXPECT_EQ(textures.getTextureForKey("user_interface/menuSprites.png"), nullptr);
+    auto& frames = eng::SpriteFrameCache::getInstance();
+    EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded("user_interface/menuSprites.plist"));
+    for (const auto& [plist, texture] : CMOXGameManager::GameplaySpriteSheets())
+        EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded(plist)) << plist;
+    EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded(CMOXCharacterSheetFile(CharacterRusko)));
 }

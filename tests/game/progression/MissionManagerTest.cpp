@@ -9,6 +9,7 @@
 #include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/ui/CMOXNotificationPanel.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/Harness.h"
 
@@ -89,6 +90,7 @@ protected:
     {
         CMOXMissionManager::purgeSharedManager();
         CMOXGameManager::purgeSharedGameManager();
+        CMOXNotificationPanel::purgeSharedPanel();
         std::error_code ec;
         fs::remove_all(assets, ec);
     }
@@ -133,6 +135,8 @@ TEST_F(Missions, ALadderCompletesInTurnAndRestartsItsCount)
     m->updateCoinData(1);
     EXPECT_EQ(log.count(kCompleted), 1u);
     EXPECT_TRUE(log.contains("MISSION COMPLETED: coins 50"));
+    // The title goes to the shared banner, which waits here for a scene to show it in.
+    EXPECT_EQ(CMOXNotificationPanel::sharedPanel()->getQueuedCount(), 1u);
     EXPECT_EQ(m->getTotalCollectedCoins(), 0);
     EXPECT_EQ(m->getLastAchievedCoinLevel(), 0);
     EXPECT_EQ(m->getCurrentCoinCheckValue(), 200);

@@ -654,14 +654,17 @@ TEST_F(RunController, ARunStartedOverTheLastOneKeepsItsElementsRegistered)
     ASSERT_TRUE(element);
     element->PerformSelectorRepeatForEver(0.1f, schedule_selector(TimedElement::tick));
     h->stepSeconds(2); // the first run's scene is gone by now
-    EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), registered + 1);
     // So pausing the new run still reaches its elements.
     second->PauseGame();
     const int ticks = element->ticks;
     h->stepSeconds(1);
     EXPECT_EQ(element->ticks, ticks);
     second->ResumeGame();
+    // It is still on the list: letting it go takes exactly it off (the new
+    // run's blocks bring their own items meanwhile).
+    const std::size_t withElement = CMOXGameLayer::getRegisteredElementCount();
     element = nullptr;
+    EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), withElement - 1);
 }
 
 TEST_F(RunController, RunsLeaveNoNodesBehind)

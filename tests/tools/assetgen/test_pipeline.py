@@ -16,6 +16,7 @@ HERE = os.path.normpath(HERE)
 sys.path.insert(0, HERE)
 
 import sheets  # noqa: E402
+from art import canvas  # noqa: E402
 from pipeline import build, packer, plistout  # noqa: E402
 
 SETS = ("xhdpi", "hdpi", "mdpi")
@@ -113,6 +114,64 @@ class FailureTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(os.path.join(out, "Common/Mungo.ttf")))
         finally:
             build.FONTS = saved
+
+
+class BeltArtTest(unittest.TestCase):
+    """The belt frames show a belt moving right: the game mirrors them for a belt moving left."""
+
+    SCALE = 2.0
+
+    @classmethod
+    def setUpClass(cls):
+        frames = {f.name: f for f in build.load_module("platform").frames()}
+        cls.masks = {}
+        for f in range(1, 5):
+            fr = frames["conveyer_belt_tile_anim%d2.png" % f]  # a middle piece: arrows only
+            px = canvas.render(fr.w, fr.h, cls.SCALE, fr.draw, *fr.args).astype(int)
+            # The arrows' yellow.
+            cls.masks[f] = (px[..., 0] > 200) & (px[..., 1] > 160) & (px[..., 2] < 130) & (px[..., 3] > 200)
+
+    @staticmethod
+    def run_centres(row, margin=4):
+        """Centres of the yellow runs along a row, leaving out arrows cut by the belt's edges."""
+        out, start = [], None
+        for x, on in enumerate(list(row) + [False]):
+            if on and start is None:
+                start = x
+            elif not on and start is not None:
+                if start > margin and x < len(row) - margin:
+                    out.append((start + x - 1) / 2.0)
+                start = None
+        return out
+
+    def arrow_rows(self, mask):
+        rows = np.nonzero(mask.any(axis=1))[0]
+        top, bottom = rows.min(), rows.max()
+        return (top + bottom) // 2, top + 1  # the tip's row and a row near the tail's corner
+
+    def nearest_offsets(self, a, b):
+        """From each run of a to the nearest run of b, when that lies within half the arrows' spacing."""
+        spacing = build.load_module("platform").TILE / 2 * self.SCALE
+        offsets = [min((y - x for y in b), key=abs) for x in a] if b else []
+        return [off for off in offsets if abs(off) < spacing / 2]
+
+    def test_arrows_point_right(self):
+        for f, mask in self.masks.items():
+            middle, edge = self.arrow_rows(mask)
+            tips, tails = self.run_centres(mask[middle]), self.run_centres(mask[edge])
+            self.assertTrue(tips and tails, f)
+            # Along the middle row an arrow reaches further right than along its edge.
+            for off in self.nearest_offsets(tails, tips):
+                self.assertGreater(off, 0, "frame %d" % f)
+
+    def test_frames_one_to_four_move_the_arrows_right(self):
+        for f in range(1, 4):
+            middle, _ = self.arrow_rows(self.masks[f])
+            now, then = self.run_centres(self.masks[f][middle]), self.run_centres(self.masks[f + 1][middle])
+            offsets = self.nearest_offsets(now, then)
+            self.assertTrue(offsets, f)
+            for off in offsets:
+                self.assertGreater(off, 0, "frame %d to %d" % (f, f + 1))
 
 
 class TreeTest(unittest.TestCase):

@@ -44,7 +44,28 @@ def frames():
     for i in (1, 2):
         out.append(frame("objects/in_game_items/cookie_crumb_animation/cookie_crumb%04d.png" % i, 52, 52,
                          _cookie, i == 2))
+    # the dust poof under a turning character: a puff that swells and thins out
+    for i in range(1, 5):
+        out.append(frame("dust_%02d.png" % i, 64, 40, _dust, i))
     return out
+
+
+# (x, y, radius) of the puffs of a poof, in parts of the frame
+_DUST_PUFFS = [(0.30, 0.62, 0.20), (0.52, 0.55, 0.24), (0.72, 0.64, 0.18), (0.44, 0.74, 0.16)]
+
+
+def _dust(ctx, w, h, i):
+    from art.palette import hexc
+    grow = 0.55 + 0.15 * i
+    alpha = (0.95, 0.85, 0.6, 0.3)[i - 1]
+    colour = hexc("d9c7a6")
+    for k, (x, y, r) in enumerate(_DUST_PUFFS):
+        # the puffs drift apart and upward as the poof goes
+        dx = (x - 0.5) * 0.12 * (i - 1)
+        dy = -0.04 * (i - 1) * (1 + k % 2)
+        ctx.set_source_rgba(colour[0], colour[1], colour[2], alpha)
+        ctx.arc((x + dx) * w, (y + dy) * h, r * h * grow * 1.4, 0, 2 * math.pi)
+        ctx.fill()
 
 
 def _anchor(ctx, w, h, i):
