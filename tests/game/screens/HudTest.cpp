@@ -7,6 +7,8 @@
 #include "engine/scene/MenuItem.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/character/CMOXCharacter.h"
+#include "game/items/CMOXItemLevels.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXGameLayer.h"
@@ -178,6 +180,36 @@ TEST_F(Hud, ADistanceBarFollowsTheRunsMetresAndIsEmptyAtItsEnd)
     EXPECT_EQ(hud->getTimerBar()->getPercentage(), 0);
     h->stepSeconds(0.5f);
     EXPECT_EQ(hud->getTimerBar(), nullptr);
+}
+
+TEST_F(Hud, EachBoosterShowsItsBarByTimeOrByDistance)
+{
+    struct Case {
+        const char* what;
+        void (CMOXCharacter::*start)();
+        bool byDistance;
+        float length;
+    };
+    const Case cases[] = {
+        {"pogo stick", &CMOXCharacter::StartPogoStickEffect, true, static_cast<float>(GetDistanceForPogostick())},
+        {"anchor", &CMOXCharacter::StartAnchorEffect, true, static_cast<float>(GetDistanceForAnchor())},
+        {"superman", &CMOXCharacter::StartSuperManEffect, false, static_cast<float>(GetDurationForSuperman())},
+    };
+    CMOXGameLayer* run = startRun(GameModeArcade);
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->getCharacter(), nullptr);
+    CMOXScores::getSharedScores()->setCurrentLevelDistance(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (run->getCharacter()->*c.start)();
+        ASSERT_NE(hud->getTimerBar(), nullptr);
+        EXPECT_EQ(hud->isTimerByDistance(), c.byDistance);
+        EXPECT_FLOAT_EQ(hud->getTimerTotal(), c.byDistance ? 40 + c.length : c.length);
+        run->getCharacter()->StopPogoStickEffect();
+    }
+    run->getCharacter()->IceCubeEffectStarted(4);
+    EXPECT_FLOAT_EQ(hud->getTimerTotal(), 4);
+    EXPECT_FALSE(hud->isTimerByDistance());
 }
 
 TEST_F(Hud, NumbersShowInTheirModeAndANegativeDistanceShowsZero)
