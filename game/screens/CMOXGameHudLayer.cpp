@@ -167,7 +167,9 @@ bool CMOXGameHudLayer::init()
         CMOXButton::createScalable("hud_pause_button.png", this, menu_selector(CMOXGameHudLayer::PlayPauseGame));
     if (pauseButton) {
         pauseButton->setScaleForSelectedItem(1.2f);
-        pauseButton->setScale(s);
+        // The picture is scaled, not the button's screen-sized menu, which
+        // would carry the picture away from its place as it grew.
+        pauseButton->getMenuItem()->setScale(s);
         pauseButton->setPosition(W / 14 * s, H - H / 14);
         addChild(pauseButton, kPauseButtonZ);
     }

@@ -6,6 +6,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/scene/MenuItem.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/items/CMOXItemLevels.h"
@@ -218,8 +219,13 @@ TEST_F(Hud, NumbersShowInTheirModeAndANegativeDistanceShowsZero)
         SCOPED_TRACE(mode);
         ASSERT_NE(startRun(mode), nullptr);
         CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-        // One of each: the labels and buttons are built once.
+        // One of each: the labels and buttons are built once, the pause
+        // button in the top left corner whatever the picture scale.
         EXPECT_EQ(h->findAll<CMOXButton>(hud).size(), 3u);
+        const eng::Size win = eng::Director::getInstance()->getWinSize();
+        const eng::Vec2 pause = eng::test::Harness::worldCenter(hud->getPauseButton()->getMenuItem());
+        EXPECT_NEAR(pause.x, win.width / 14 * CMOXGameUtils::getFixedWidthImageScaleFactorX(), 1);
+        EXPECT_NEAR(pause.y, win.height - win.height / 14, 1);
         m->UpdateDistanceValue(-12);
         EXPECT_EQ(hud->getDistanceLabel()->getString(), "0");
         m->UpdateDistanceValue(1234);
