@@ -118,8 +118,21 @@ bool DesktopApp::setUp()
 
     auto& files = eng::FileUtils::getInstance();
     files.setAssetRoots({fs::absolute(assets).string()});
-    files.setWritablePath(fs::absolute(profile).string() + "/");
-    eng::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+    if (!m_options.screen.empty()) {
+        // A screen opened with sample values must not touch the player's
+        // profile or mission progress: both live apart for the session.
+        std::string scratch = (fs::temp_directory_path() / "mungo-screen-XXXXXX").string();
+        if (!mkdtemp(scratch.data())) {
+            std::fprintf(stderr, "mungo: cannot make a scratch directory for --screen\n");
+            return false;
+        }
+        m_scratchDir = scratch;
+        files.setWritablePath(scratch + "/");
+        eng::UserDefault::getInstance().openInMemory();
+    } else {
+        files.setWritablePath(fs::absolute(profile).string() + "/");
+        eng::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+    }
     m_failedSaves = eng::UserDefault::getInstance().getFailedFlushCount();
 
     if (m_options.date)
@@ -176,15 +189,14 @@ bool DesktopApp::setUp()
         std::fprintf(stderr, "mungo: the game did not launch\n");
         return false;
     }
-    if (m_options.start) {
-        if (!m_hooks.startRun || !m_hooks.startRun(*m_options.start, m_options.character)) {
-            std::fprintf(stderr, "mungo: could not start the requested run\n");
+    if (!m_options.screen.empty()) {
+        if (!m_hooks.openScreen || !m_hooks.openScreen(m_options)) {
+            std::fprintf(stderr, "mungo: could not open the screen '%s'\n", m_options.screen.c_str());
             return false;
         }
-    }
-    if (!m_options.screen.empty()) {
-        if (!m_hooks.openScreen || !m_hooks.openScreen(m_options.screen)) {
-            std::fprintf(stderr, "mungo: could not open the screen '%s'\n", m_options.screen.c_str());
+    } else if (m_options.start) {
+        if (!m_hooks.startRun || !m_hooks.startRun(*m_options.start, m_options.character)) {
+            std::fprintf(stderr, "mungo: could not start the requested run\n");
             return false;
         }
     }
@@ -208,6 +220,11 @@ bool DesktopApp::tearDown()
     m_renderer.reset();
     if (m_sdlVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!m_scratchDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(m_scratchDir, ec);
+        m_scratchDir.clear();
+    }
     return saved;
 }
 

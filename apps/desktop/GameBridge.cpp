@@ -1,6 +1,6 @@
 #include "apps/desktop/GameBridge.h"
 
-#include "apps/desktop/Screens.h"
+#include "apps/desktop/ScreenRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
@@ -14,6 +14,7 @@
 #include "game/run/CMOXRunTally.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameHudLayer.h"
+#include "game/screens/CMOXGameOverScene.h"
 #include "game/screens/CMOXPauseScreen.h"
 #include "game/screens/CMOXSettingsManager.h"
 
@@ -51,18 +52,33 @@ public:
 
 } // namespace
 
-GameBridge::GameBridge() = default;
+GameBridge::GameBridge()
+{
+    // There is no main menu yet: home from the game-over screen starts the
+    // run the program was given again.
+    CMOXGameOverScene::setHomeStandIn([this] {
+        CMOXGameManager::sharedGameManager()->setCheckPointType(m_start.checkpoint);
+        startRun(m_start, m_character);
+    });
+}
+
 GameBridge::~GameBridge()
 {
-    // The manager outlives the program's bridge.
+    CMOXGameOverScene::setHomeStandIn(nullptr);
     CMOXGameManager::sharedGameManager()->setHomeFallback(nullptr);
+}
+
+void GameBridge::keepHomeFallback()
+{
+    // Until the title and menus exist, "home" and "quit" lead back to the run
+    // the program was given.
+    CMOXGameManager::sharedGameManager()->setHomeFallback([this] { startRun(m_start, m_character); });
 }
 
 bool GameBridge::startRun(const StartRequest& s, int character)
 {
     m_start = s;
     m_character = character;
-    m_started = true;
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     m->setGameMode(s.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
     m->setArcadeTheme(static_cast<EArcadeThemes>(s.stage - 1));
@@ -70,8 +86,7 @@ bool GameBridge::startRun(const StartRequest& s, int character)
     if (character >= 0)
         m->setCharacterType(static_cast<ECharacterType>(character));
     m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
-    // Until the title and menus exist, "home" and "quit" lead back to this start.
-    m->setHomeFallback([this] { startRun(m_start, m_character); });
+    keepHomeFallback();
     m->loadGame();
     m_run = m->getGameLayer();
     return m_run != nullptr;
@@ -118,28 +133,24 @@ void GameBridge::controlButton(bool left, bool down)
         down ? hud->RightClickBegin(button) : hud->RightClickEnd(button);
 }
 
-bool GameBridge::openScreen(const std::string& name)
-{
-    const ScreenEntry* entry = findScreen(name);
-    if (!entry)
-        return false;
-    ScreenContext context;
-    context.ensureRun = [this] {
-        if (run())
-            return true;
-        return startRun(m_started ? m_start : StartRequest{}, m_character);
-    };
-    return entry->open(context);
-}
-
 GameHooks GameBridge::hooks()
 {
     GameHooks h;
     h.startRun = [this](const StartRequest& s, int character) { return startRun(s, character); };
+    h.openScreen = [this](const Options& o) {
+        if (o.start)
+            m_start = *o.start;
+        m_character = o.character;
+        keepHomeFallback();
+        const ScreenEntry* screen = findScreen(o.screen);
+        if (!screen || !screen->open(o))
+            return false;
+        m_run = CMOXGameManager::sharedGameManager()->getGameLayer();
+        return true;
+    };
     h.pause = [this] { pause(); };
     h.controlButton = [this](bool left, bool down) { controlButton(left, down); };
     h.usesTiltControls = [] { return CMOXSettingsManager::SharedSettingsManager()->GetControlType() == ControlTilt; };
-    h.openScreen = [this](const std::string& name) { return openScreen(name); };
     h.autoplayStep = [this](float dt) { autoplay(dt); };
     h.describe = [this] { return describe(); };
     h.runOver = [this] { return runOver(); };

@@ -23,6 +23,8 @@ public:
 
     // Hooks for the desktop program that talk to the game's manager and run.
     GameHooks hooks();
+    // Starts a run (--start, the next bot run, home from the game-over screen).
+    bool startRun(const StartRequest& start, int character);
 
     // One frame of the bot: steers toward an opening in the platforms below.
     void autoplay(float dt);
@@ -33,14 +35,12 @@ public:
     bool runOver() const;
     std::string describe() const;
 
-    // Starts a run (--start, and again for "home" and "quit").
-    bool startRun(const StartRequest& start, int character);
+    // The manager's way home while there is no main menu.
+    void keepHomeFallback();
     // P: pause, or resume from the pause screen.
     void pause();
     // The arrow keys on the on-screen steering buttons.
     void controlButton(bool left, bool down);
-    // --screen NAME.
-    bool openScreen(const std::string& name);
 
 private:
     // -1 or 1 to turn away from a hazard close by, or toward a pick-up in
@@ -61,7 +61,6 @@ private:
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
     int m_character = -1;
-    bool m_started = false;
     // Missions completed before the run started (the manager keeps them all).
     std::size_t m_missionsBefore = 0;
     // The run last started: the manager lets go of it when the run hands

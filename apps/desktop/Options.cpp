@@ -1,6 +1,6 @@
 #include "apps/desktop/Options.h"
 
-#include "apps/desktop/Screens.h"
+#include "apps/desktop/ScreenRegistry.h"
 
 #include <charconv>
 #include <cstdio>
@@ -91,19 +91,6 @@ std::string printable(const std::string& text)
     return out;
 }
 
-namespace {
-std::string screenHelp()
-{
-    std::string lines;
-    for (const ScreenEntry& e : screenTable()) {
-        char line[160];
-        std::snprintf(line, sizeof line, "                           %-9s %s\n", e.name, e.what);
-        lines += line;
-    }
-    return lines;
-}
-} // namespace
-
 std::string usageText()
 {
     return "Usage: mungo [options]\n"
@@ -131,8 +118,10 @@ std::string usageText()
            "  --fps N                frames per second of the fixed step (default 60)\n"
            "  --start MODE           start a run at once: arcade[:STAGE[:CHECKPOINT]] or endless\n"
            "  --character N          play character N (0-7) instead of the profile's choice\n"
-           "  --screen NAME          open a screen at once, with sample values (testers):\n" +
-           screenHelp() +
+           "  --screen NAME          open a screen at once, with sample values, on a profile kept in\n"
+           "                         memory: " +
+           screenNames() +
+           "; home leads to the --start run\n"
            "  --autoplay             a bot steers the character\n"
            "  --seconds S            stop after S game seconds\n"
            "  --runs K               play K runs with seeds N, N+1, ... (with --autoplay)\n"

@@ -38,7 +38,7 @@ struct Options {
     int runs = 1;
     int character = -1; // -1: the profile's choice
     std::optional<StartRequest> start;
-    std::string screen; // --screen: a screen opened at once (testers)
+    std::string screen; // --screen: opened at once on a sample profile
     std::vector<std::string> lintPaths;
     bool lint = false;
 };

@@ -58,8 +58,7 @@ std::string toJson(const RunReport& r)
       << ", \"frame_ms_p99\": " << r.frameMsP99 << ", \"step_ms_median\": " << r.stepMsMedian
       << ", \"step_ms_p99\": " << r.stepMsP99 << ", \"bot_ms_median\": " << r.botMsMedian
       << ", \"boosters_collected\": " << countsJson(r.boostersCollected)
-      << ", \"hazards_hit\": " << countsJson(r.hazardsHit)
-      << ", \"saves\": " << r.saves << "}";
+      << ", \"hazards_hit\": " << countsJson(r.hazardsHit) << ", \"saves\": " << r.saves << "}";
     return o.str();
 }
 

@@ -11,6 +11,7 @@
 #include "game/level/CMOXBlockLayerDelegate.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXRunTally.h"
 
 #include <algorithm>
@@ -391,6 +392,7 @@ void CMOXBlockLayer::createBlocks()
         DistanceCoveredForCheckPoint = DistanceCovered - DistanceCoveredForLastCheckPoint;
 
         // Meals of the daily challenge (Endless mode) join here once it exists.
+        CMOXFrameProfile::Scope timed(CMOXFrameProfile::Spawning);
         itemSpawner->SpawnItemForBlock(block);
 
         placeBombsForBlock(block);

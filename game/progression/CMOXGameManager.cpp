@@ -18,6 +18,7 @@
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameHudLayer.h"
+#include "game/screens/CMOXGameOverScene.h"
 #include "game/screens/CMOXSettingsLayer.h"
 
 #include <cfloat>
@@ -231,7 +232,7 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         return CMOXSettingsLayer::GetScene();
     case SceneGameOver:
         UnloadGamePlaySpritesheet();
-        break;
+        return CMOXGameOverScene::GetScene();
     default:
         break;
     }

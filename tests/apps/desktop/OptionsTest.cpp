@@ -40,6 +40,8 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
+                                                           {"--screen", "nosuch"},
+                                                           {"--screen"},
                                                            {"--renderer", "gpu"},
                                                            {"--lint-levels"},
                                                            {"--screen"},

@@ -505,8 +505,10 @@ TEST_F(RunController, PausingStopsTheTimersAndActionsOfElementsAndTheSubtree)
     EXPECT_EQ(element->fired, 1); // the rest of its delay ran after the resume
     EXPECT_GT(mover->getPositionX(), x);
 
+    // The level may have grown meanwhile; releasing the element takes only it away.
+    const std::size_t live = CMOXGameLayer::getRegisteredElementCount();
     element = nullptr;
-    EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), registered);
+    EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), live - 1);
 }
 
 TEST_F(RunController, ARunPausedDuringItsFadeInStaysPaused)
