@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,6 +116,7 @@ void RunFrame(benchmark::State& state, bool withHud)
         if (run->hasEnded()) {
             state.PauseTiming();
             run = startRun(withHud);
+            hud = dynamic_cast<CMOXGameHudLayer*>(CMOXGameManager::sharedGameManager()->getHudLayer());
             state.ResumeTiming();
             if (!run) {
                 state.SkipWithError("the run could not be started again");
@@ -127,7 +129,9 @@ void RunFrame(benchmark::State& state, bool withHud)
             run->RightControlButtonPressed();
         CMOXBlockLayer* blocks = run->getBlockLayer();
         const long created = blocks ? blocks->getBlocksCreated() : 0;
-        const int distance = run->getDistance();
+        // The numbers on show (short: no allocation to copy them).
+        const std::string distance = hud ? hud->getDistanceLabel()->getString() : std::string();
+        const std::string cookies = hud ? hud->getCookieLabel()->getString() : std::string();
         const long before = bench::allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         director->mainLoop(1.0f / 60);
@@ -136,8 +140,9 @@ void RunFrame(benchmark::State& state, bool withHud)
         ++frames;
         if (blocks && blocks->getBlocksCreated() != created)
             continue;
-        if (hud && run->getDistance() != distance) {
-            // A new number on the distance label: that label alone is drawn again.
+        if (hud &&
+            (hud->getDistanceLabel()->getString() != distance || hud->getCookieLabel()->getString() != cookies)) {
+            // A new number: its label alone is drawn again.
             ++textFrames;
             textAllocations += allocations;
         } else {
