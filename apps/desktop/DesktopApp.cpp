@@ -378,6 +378,8 @@ int DesktopApp::runBots()
     for (int k = 0; k < m_options.runs; ++k) {
         long seed = m_options.seed + k;
         if (k > 0) {
+            // The next run is played on a later day (the clock is fixed in bot runs).
+            eng::Clock::advance(std::time_t(m_options.daysPerRun) * 86400);
             eng::Random48::shared().srand48(seed);
             if (!m_hooks.startRun(*m_options.start, m_options.character)) {
                 std::fprintf(stderr, "mungo: run %d could not start\n", k + 1);
@@ -413,6 +415,12 @@ int DesktopApp::runBots()
         }
         RunReport r = m_hooks.report ? m_hooks.report() : RunReport{};
         r.seed = seed;
+        {
+            const std::tm day = eng::Clock::localNow();
+            char text[48];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+            r.date = text;
+        }
         r.frames = frames;
         r.gameSeconds = seconds;
         r.wallSeconds = std::chrono::duration<double>(clock::now() - wallStart).count();

@@ -7,6 +7,7 @@
 #include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
@@ -427,6 +428,11 @@ RunReport GameBridge::report() const
         const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
         for (std::size_t i = std::min(m_missionsBefore, done.size()); i < done.size(); ++i)
             rep.missionsCompleted.push_back({done[i].kind, done[i].limit});
+        if (CMOXBlockLayer* b = r->getBlockLayer())
+            if (CMOXDailyChallengeHandler* daily = b->getDailyChallengeHandler()) {
+                rep.dailyMealsCaught = daily->getMealsCaughtInRun();
+                rep.dailyMealsMissed = daily->getMealsMissedInRun();
+            }
         const CMOXRunTally& tally = CMOXRunTally::shared();
         for (int type = ItemExtremePogoStick; type <= ItemThunderBolt; ++type)
             rep.boostersCollected.emplace_back(CMOXRunTally::boosterName(EIngameItemType(type)),

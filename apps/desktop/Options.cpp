@@ -125,6 +125,8 @@ std::string usageText()
            "  --autoplay             a bot steers the character\n"
            "  --seconds S            stop after S game seconds\n"
            "  --runs K               play K runs with seeds N, N+1, ... (with --autoplay)\n"
+           "  --days-per-run N       with --runs: the clock moves on N days before each run after\n"
+           "                         the first (a week of daily challenges: --runs 7 --days-per-run 1)\n"
            "  --report FILE          write a JSON report of the run(s)\n"
            "  --lint-levels PATH...  check level blocks (files or directories) and exit\n"
            "  --json                 with --lint-levels: print JSON\n";
@@ -219,6 +221,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             if (!value(v) || !parseInt(v, n, 1, 100000))
                 return fail("--runs needs a count from 1");
             o.runs = static_cast<int>(n);
+        } else if (a == "--days-per-run") {
+            if (!value(v) || !parseInt(v, n, 0, 366))
+                return fail("--days-per-run needs a number of days from 0 to 366");
+            o.daysPerRun = static_cast<int>(n);
         } else if (a == "--character") {
             if (!value(v) || !parseInt(v, n, 0, 7))
                 return fail("--character needs a number from 0 to 7");

@@ -36,6 +36,8 @@ struct Options {
     int fps = 60;
     double seconds = 0; // 0: no limit
     int runs = 1;
+    // Days the fixed clock moves on before each run after the first (--runs).
+    int daysPerRun = 0;
     int character = -1; // -1: the profile's choice
     std::optional<StartRequest> start;
     std::string screen; // --screen: opened at once on a sample profile

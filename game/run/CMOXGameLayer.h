@@ -194,7 +194,7 @@ public:
     void CharacterDidCollectedDuckyItem() override;
     void CharacterDidCollectedJetPack() override;
     void CharacterDidCollectedItem() override;
-    void CharacterDidCollectFoodItem(eng::Node*) override {}
+    void CharacterDidCollectFoodItem(eng::Node* food) override;
 
     // --- Power-up effects ---
     void EndSuperManEffect();

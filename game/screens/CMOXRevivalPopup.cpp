@@ -4,8 +4,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/io/UserDefault.h"
-#include "game/progression/CMOXProfileKeys.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 
 #include <algorithm>
 #include <string>
@@ -32,35 +31,15 @@ CMOXRevivalPopup* CMOXRevivalPopup::create()
     return eng::createAutoreleased<CMOXRevivalPopup>();
 }
 
-namespace {
-
-// The daily challenge's gifts, kept in the profile by kind.
-const char* giftKey(ERevivalTypes kind)
-{
-    switch (kind) {
-    case RevivalExtraLife:
-        return ProfileKeys::DailyChallengeRevival;
-    case RevivalAtomicBlast:
-        return ProfileKeys::DailyChallengeAtomicBlast;
-    case RevivalSmallBlast:
-        return ProfileKeys::DailyChallengeSmallBlast;
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
+// The gifts are the daily challenge's: it keeps them, and lets one be used a run.
 int CMOXRevivalPopup::RevivalsAvailable(ERevivalTypes kind)
 {
-    const char* key = giftKey(kind);
-    return key ? std::max(0, eng::UserDefault::getInstance().getIntegerForKey(key, 0)) : 0;
+    return CMOXDailyChallengeHandler::SharedHandler()->GetNumberOfRevivalsAvailableForType(kind);
 }
 
 void CMOXRevivalPopup::RevivalConsumed(ERevivalTypes kind)
 {
-    if (const char* key = giftKey(kind))
-        eng::UserDefault::getInstance().setIntegerForKey(key, std::max(0, RevivalsAvailable(kind) - 1));
+    CMOXDailyChallengeHandler::SharedHandler()->PlayerConsumedRevivalOfType(kind);
 }
 
 bool CMOXRevivalPopup::init()

@@ -10,6 +10,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
@@ -673,6 +674,7 @@ TEST_F(RunController, RunsLeaveNoNodesBehind)
 {
     CMOXScores::getSharedScores(); // these live for the whole process
     CMOXMissionManager::sharedManager();
+    CMOXDailyChallengeHandler::SharedHandler();
     const long before = eng::Node::getLiveNodeCount();
     startRun();
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
