@@ -132,6 +132,23 @@ bool openSettings(const Options&)
     return m->getCurrentSceneInstance() && m->getCurrentSceneInstance() != before;
 }
 
+// An Endless run that has just ended with three free-spin coins: the slot
+// machine over it, waiting for the first pull (a new profile's first spin wins).
+bool openSlotMachine(const Options& o)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeEndless);
+    setCharacter(o);
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    if (!run)
+        return false;
+    CMOXScores::getSharedScores()->setNumberOfGCoins(3);
+    run->EndgameSetup();
+    run->EndGame();
+    return m->getCurrentScene() == SceneSlotMachine;
+}
+
 } // namespace
 
 const std::vector<ScreenEntry>& screenRegistry()
@@ -142,6 +159,7 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"settings", "the settings screen, as the main menu opens it", openSettings},
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
+        {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
     };
     return screens;
 }
