@@ -17,7 +17,10 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXRunTally.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/screens/CMOXPauseScreen.h"
+#include "game/screens/CMOXSettingsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +76,14 @@ GameBridge::GameBridge()
 GameBridge::~GameBridge()
 {
     CMOXGameOverScene::setHomeStandIn(nullptr);
+    CMOXGameManager::sharedGameManager()->setHomeFallback(nullptr);
+}
+
+void GameBridge::keepHomeFallback()
+{
+    // Until the title and menus exist, "home" and "quit" lead back to the run
+    // the program was given.
+    CMOXGameManager::sharedGameManager()->setHomeFallback([this] { startRun(m_start, m_character); });
 }
 
 bool GameBridge::startRun(const StartRequest& s, int character)
@@ -89,9 +100,51 @@ bool GameBridge::startRun(const StartRequest& s, int character)
     m_slotSpins.clear();
     m_spinsNoted = 0;
     m_machine = nullptr;
+    keepHomeFallback();
     m->loadGame();
     m_run = m->getGameLayer();
     return m_run != nullptr;
+}
+
+void GameBridge::pause()
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    CMOXGameLayer* r = run();
+    if (!r)
+        return;
+    auto* hud = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer());
+    if (!hud) {
+        r->IsGamePaused() ? r->ResumeGame() : r->PauseGame();
+        return;
+    }
+    // The key does what the player's finger would: pause, or resume from
+    // the pause screen (the countdown first).
+    if (CMOXPauseScreen* screen = hud->getPauseScreen())
+        screen->ResumeCallback(nullptr);
+    else if (!hud->areControlsDisabled())
+        hud->PlayPauseGame();
+}
+
+void GameBridge::controlButton(bool left, bool down)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    CMOXGameLayer* r = run();
+    if (!r)
+        return;
+    auto* hud = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer());
+    if (!hud) {
+        if (down)
+            left ? r->LeftControlButtonPressed() : r->RightControlButtonPressed();
+        return;
+    }
+    // As a finger on the on-screen button: nothing while it is off or hidden.
+    CMOXButton* button = left ? hud->getLeftButton() : hud->getRightButton();
+    if (!button || !button->isVisible() || !button->getEnabled() || hud->getPauseScreen())
+        return;
+    if (left)
+        down ? hud->LeftClickBegin(button) : hud->LeftClickEnd(button);
+    else
+        down ? hud->RightClickBegin(button) : hud->RightClickEnd(button);
 }
 
 GameHooks GameBridge::hooks()
@@ -102,16 +155,16 @@ GameHooks GameBridge::hooks()
         if (o.start)
             m_start = *o.start;
         m_character = o.character;
+        keepHomeFallback();
         const ScreenEntry* screen = findScreen(o.screen);
         if (!screen || !screen->open(o))
             return false;
         m_run = CMOXGameManager::sharedGameManager()->getGameLayer();
         return true;
     };
-    h.pause = [] {
-        if (CMOXGameLayer* r = run())
-            r->IsGamePaused() ? r->ResumeGame() : r->PauseGame();
-    };
+    h.pause = [this] { pause(); };
+    h.controlButton = [this](bool left, bool down) { controlButton(left, down); };
+    h.usesTiltControls = [] { return CMOXSettingsManager::SharedSettingsManager()->GetControlType() == ControlTilt; };
     h.autoplayStep = [this](float dt) { autoplay(dt); };
     h.describe = [this] { return describe(); };
     h.runOver = [this] { return runOver(); };

@@ -36,6 +36,13 @@ public:
     bool runOver() const;
     std::string describe() const;
 
+    // The manager's way home while there is no main menu.
+    void keepHomeFallback();
+    // P: pause, or resume from the pause screen.
+    void pause();
+    // The arrow keys on the on-screen steering buttons.
+    void controlButton(bool left, bool down);
+
 private:
     // -1 or 1 to turn away from a hazard close by, or toward a pick-up in
     // reach while falling; 0 to keep to the opening.

@@ -5,6 +5,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 
 namespace desktop {
 
@@ -83,6 +84,54 @@ bool openGameOver(const Options& o)
     return m->getCurrentScene() == SceneGameOver && m->getCurrentSceneInstance() != nullptr;
 }
 
+// The run the program was given (--start), or an Arcade run of the first
+// stage from its first checkpoint.
+CMOXGameLayer* startRun(const Options& o)
+{
+    const StartRequest start = o.start ? *o.start : StartRequest{};
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(start.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
+    m->setArcadeTheme(static_cast<EArcadeThemes>(start.stage - 1));
+    m->setCheckPointType(start.checkpoint);
+    setCharacter(o);
+    m->loadGame();
+    return m->getGameLayer();
+}
+
+CMOXGameHudLayer* runHud()
+{
+    return dynamic_cast<CMOXGameHudLayer*>(CMOXGameManager::sharedGameManager()->getHudLayer());
+}
+
+// A run with its HUD and a booster's bar, so that every part of the HUD is on show.
+bool openHud(const Options& o)
+{
+    CMOXGameHudLayer* hud = startRun(o) ? runHud() : nullptr;
+    if (!hud)
+        return false;
+    hud->ShowTimerWithDuration(30);
+    return true;
+}
+
+// A run paused under the pause screen.
+bool openPause(const Options& o)
+{
+    CMOXGameHudLayer* hud = startRun(o) ? runHud() : nullptr;
+    if (!hud)
+        return false;
+    hud->PlayPauseGame();
+    return hud->getPauseScreen() != nullptr;
+}
+
+// The settings screen as the main menu opens it: closing it goes home.
+bool openSettings(const Options&)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    eng::Scene* before = m->getCurrentSceneInstance();
+    m->loadScene(SceneSettings);
+    return m->getCurrentSceneInstance() && m->getCurrentSceneInstance() != before;
+}
+
 // An Endless run that has just ended with three free-spin coins: the slot
 // machine over it, waiting for the first pull (a new profile's first spin wins).
 bool openSlotMachine(const Options& o)
@@ -105,6 +154,9 @@ bool openSlotMachine(const Options& o)
 const std::vector<ScreenEntry>& screenRegistry()
 {
     static const std::vector<ScreenEntry> screens = {
+        {"hud", "a run with its HUD and a booster's bar", openHud},
+        {"pause", "a run paused under the pause screen", openPause},
+        {"settings", "the settings screen, as the main menu opens it", openSettings},
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
         {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},

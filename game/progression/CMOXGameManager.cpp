@@ -20,7 +20,9 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/screens/CMOXSettingsLayer.h"
 
 #include <cfloat>
 
@@ -217,7 +219,6 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
         break;
     case SceneProfile:
-    case SceneSettings:
     case SceneShop:
     case SceneMissions:
     case SceneDailyChallenge:
@@ -229,6 +230,9 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         LoadStageSpritesheet();
         break;
+    case SceneSettings:
+        LoadUISpriteSheet();
+        return CMOXSettingsLayer::GetScene();
     case SceneGameOver:
         UnloadGamePlaySpritesheet();
         return CMOXGameOverScene::GetScene();
@@ -287,6 +291,8 @@ void CMOXGameManager::loadScene(ESceneType type)
     if (scene)
         setCurrentSceneInstance(scene);
     ClearCaches();
+    if (!scene && type == SceneMainMenu && homeFallback)
+        homeFallback();
 }
 
 void CMOXGameManager::loadScene(ESceneType type, bool clearStack)
@@ -361,9 +367,20 @@ bool CMOXGameManager::FetchGameInfo()
 
 void CMOXGameManager::CreateHUDLayer()
 {
-    // The run's HUD is created here once it exists; without one the run is
-    // steered by tilt and forwarding to the HUD does nothing.
     hudLayer = nullptr;
+    CMOXGameHudLayer* layer = CMOXGameHudLayer::create();
+    if (!layer) {
+        eng::log("game manager: the HUD could not be built; the run goes on without it");
+        return;
+    }
+    if (gameLayer)
+        layer->setDelegate(gameLayer);
+    hudLayer = layer;
+}
+
+CMOXGameHudLayer* CMOXGameManager::hud() const
+{
+    return dynamic_cast<CMOXGameHudLayer*>(hudLayer.get());
 }
 
 void CMOXGameManager::DestroyHUDLayer()
@@ -623,15 +640,29 @@ void CMOXGameManager::CheckDailyChallengeMission()
 
 void CMOXGameManager::PauseGame()
 {
-    // Leaving the app must not leave the run going. The HUD's pause screen
-    // takes this over once the HUD exists; until then the run itself pauses
-    // and waits for the player to resume it.
-    if (gameLayer && !hudLayer)
+    // Leaving the app must not leave the run going: the HUD pauses it with
+    // its pause screen; a run without a HUD pauses itself and waits for the
+    // player to resume it.
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->PauseGamePlay();
+    else if (gameLayer && !hudLayer)
         gameLayer->PauseGame();
 }
-void CMOXGameManager::PauseGameWithNoPauseScene() {}
-void CMOXGameManager::ResumeGame() {}
-void CMOXGameManager::ResumeGameWithoutContdown() {}
+void CMOXGameManager::PauseGameWithNoPauseScene()
+{
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->PauseGameWithNoPauseScene();
+}
+void CMOXGameManager::ResumeGame()
+{
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->ResumeGamePlay();
+}
+void CMOXGameManager::ResumeGameWithoutContdown()
+{
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->ResumeGamePlayWithoutCountdown();
+}
 bool CMOXGameManager::IsGamePaused() const
 {
     return gameLayer && gameLayer->IsGamePaused();
@@ -642,13 +673,25 @@ void CMOXGameManager::ChangeControlSettings()
 {
     if (gameLayer)
         gameLayer->ChangeGameLayerControls();
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->ChangeHudLayerControlls();
 }
 void CMOXGameManager::UpdateDistanceValue(int metres)
 {
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->SetDistance(metres);
     CMOXScores::getSharedScores()->setDistance(metres);
 }
-void CMOXGameManager::UpdateCoinsValue(int) {}
-void CMOXGameManager::UpdateLasagnasValue(int) {}
+void CMOXGameManager::UpdateCoinsValue(int coins)
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->SetCoins(coins);
+}
+void CMOXGameManager::UpdateLasagnasValue(int lasagnas)
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->SetLasangas(lasagnas);
+}
 void CMOXGameManager::UpdateHUDLayer(int coins, int metres, int lasagnas)
 {
     UpdateCoinsValue(coins);
@@ -656,8 +699,16 @@ void CMOXGameManager::UpdateHUDLayer(int coins, int metres, int lasagnas)
     if (gameMode == GameModeEndless)
         UpdateLasagnasValue(lasagnas);
 }
-void CMOXGameManager::GameWillEnd() {}
-void CMOXGameManager::GameWillContinue() {}
+void CMOXGameManager::GameWillEnd()
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->DisableButtonsAndControlls();
+}
+void CMOXGameManager::GameWillContinue()
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->EnableButtonsAndControlls();
+}
 
 // --- Tutorial overlay ---------------------------------------------------------
 

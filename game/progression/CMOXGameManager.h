@@ -13,11 +13,13 @@
 #include "engine/core/Scene.h"
 #include "game/app/CMOXTypes.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CMOXGameHudLayer;
 class CMOXGameLayer;
 
 class CMOXGameManager : public eng::Ref {
@@ -93,6 +95,9 @@ public:
     static const std::string& getBlockDirectoryPath();
     void CreateHUDLayer();
     void DestroyHUDLayer();
+    // What "home" and "quit" lead to while there is no main menu to load
+    // (the desktop program starts its run again); none leaves the screen as it is.
+    void setHomeFallback(std::function<void()> fallback) { homeFallback = std::move(fallback); }
 
     // --- Sprite sheets ----------------------------------------------------
     void LoadGenericSpritesheet();
@@ -184,6 +189,7 @@ private:
     // A new run's scene with its controller and HUD, shown with a fade of
     // `fade` seconds (none for 0).
     void BuildAndShowRun(float fade);
+    CMOXGameHudLayer* hud() const;
 
     CMOXGameLayer* gameLayer = nullptr; // not retained: the run's scene owns it
     eng::RefPtr<eng::Layer> hudLayer;
@@ -208,4 +214,5 @@ private:
     std::map<std::string, int> foodTypeTable;
     bool quitAfterDailyPopup = false;
     bool restartAfterDailyPopup = false;
+    std::function<void()> homeFallback;
 };

@@ -27,6 +27,7 @@
 #include "game/run/CMOXPhysicsElement.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXRevivalPopup.h"
+#include "game/screens/CMOXSettingsManager.h"
 
 #include <algorithm>
 #include <cassert>
@@ -168,9 +169,7 @@ void CMOXGameLayer::LoadGame()
 
 EControlType CMOXGameLayer::controlType() const
 {
-    // The choice between tilt and the on-screen buttons comes with the
-    // settings screen and the HUD; until they exist a run is steered by tilt.
-    return ControlTilt;
+    return CMOXSettingsManager::SharedSettingsManager()->GetControlType();
 }
 
 void CMOXGameLayer::SetupPhysicsWorld()

@@ -26,6 +26,8 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_TRUE(r.options.json);
     EXPECT_EQ(r.options.renderer, Options::Renderer::Software);
     EXPECT_EQ(parseOptions({}).options.renderer, Options::Renderer::Automatic);
+    for (const char* screen : {"hud", "pause", "settings"})
+        EXPECT_EQ(parseOptions({"--screen", screen}).options.screen, screen);
 }
 
 TEST(Options, RefusesUnknownOptionsAndBadValues)
@@ -44,7 +46,8 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--renderer", "gpu"},
                                                            {"--days-per-run", "-1"},
                                                            {"--days-per-run", "367"},
-                                                           {"--lint-levels"}}) {
+                                                           {"--lint-levels"},
+                                                           {"--screen", "shop/../../x"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
 }
