@@ -17,6 +17,10 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXCheckPointSelectionScene.h"
+#include "game/screens/CMOXGameMenuTitleScene.h"
+#include "game/screens/CMOXMainMenuScene.h"
+#include "game/screens/CMOXStageSelectScene.h"
 
 #include <cfloat>
 
@@ -228,6 +232,18 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
     case SceneGameOver:
         UnloadGamePlaySpritesheet();
         break;
+    default:
+        break;
+    }
+    switch (type) {
+    case SceneTitle:
+        return CMOXGameMenuTitleScene::GetScene();
+    case SceneMainMenu:
+        return CMOXMainMenuScene::GetScene();
+    case SceneStageSelect:
+        return CMOXStageSelectScene::GetScene();
+    case SceneCheckPointSelect:
+        return CMOXCheckPointSelectionScene::GetScene();
     default:
         break;
     }
