@@ -37,6 +37,11 @@ struct GameHooks {
     std::function<bool()> runOver;
     std::function<RunReport()> report;
     std::function<double()> lastStepMs;
+    // Menus: opens a screen by its --screen name (false when it cannot be
+    // built), and the name of the screen shown ("gameplay" in a run; empty
+    // when it has none).
+    std::function<bool(const std::string&)> openScreen;
+    std::function<std::string()> currentScreen;
 };
 
 class DesktopApp {
@@ -67,6 +72,8 @@ private:
     int runBots();
     bool runScript(const std::vector<ScriptCommand>& commands);
     void setKey(bool left, bool down);
+    // Whether a visible label on the running scene shows exactly `text`.
+    static bool textOnScreen(const std::string& text);
     // Tilts the device the way the held arrow keys point.
     void sendTilt();
     void waitFrames(double seconds);

@@ -50,6 +50,21 @@ public:
 GameBridge::GameBridge() = default;
 GameBridge::~GameBridge() = default;
 
+namespace {
+
+// The screens the program opens and scripts expect, by name.
+struct NamedScreen {
+    const char* name;
+    ESceneType scene;
+};
+constexpr NamedScreen kScreens[] = {{"title", SceneTitle},
+                                    {"menu", SceneMainMenu},
+                                    {"stages", SceneStageSelect},
+                                    {"checkpoints", SceneCheckPointSelect},
+                                    {"gameplay", SceneGameplay}};
+
+} // namespace
+
 GameHooks GameBridge::hooks()
 {
     GameHooks h;
@@ -65,6 +80,26 @@ GameHooks GameBridge::hooks()
         m->loadGame();
         m_run = m->getGameLayer();
         return m_run != nullptr;
+    };
+    h.openScreen = [](const std::string& name) {
+        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+        for (const NamedScreen& s : kScreens) {
+            if (name != s.name || s.scene == SceneGameplay)
+                continue;
+            if (s.scene == SceneStageSelect || s.scene == SceneCheckPointSelect)
+                m->setGameMode(GameModeArcade);
+            const eng::Scene* before = m->getCurrentSceneInstance();
+            m->loadScene(s.scene);
+            return m->getCurrentSceneInstance() != before;
+        }
+        return false;
+    };
+    h.currentScreen = [] {
+        const ESceneType current = CMOXGameManager::sharedGameManager()->getCurrentScene();
+        for (const NamedScreen& s : kScreens)
+            if (s.scene == current)
+                return std::string(s.name);
+        return std::string();
     };
     h.pause = [] {
         if (CMOXGameLayer* r = run())

@@ -89,6 +89,14 @@ std::string printable(const std::string& text)
     return out;
 }
 
+bool knownScreen(const std::string& name)
+{
+    for (const char* known : kScreenNames)
+        if (name == known)
+            return true;
+    return false;
+}
+
 std::string usageText()
 {
     return "Usage: mungo [options]\n"
@@ -100,6 +108,7 @@ std::string usageText()
            "  --script FILE          run an input script, one command a line:\n"
            "                           tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | key NAME [down|up]\n"
            "                           tilt X Y Z | wait SECONDS | shot NAME | # comment\n"
+           "                           expect-screen NAME | expect-text TEXT\n"
            "                         coordinates are frame pixels from the top left, as in screenshots;\n"
            "                         key names: left right back pause\n"
            "  --shots DIR            where screenshots are written (default: shots)\n"
@@ -121,7 +130,9 @@ std::string usageText()
            "  --runs K               play K runs with seeds N, N+1, ... (with --autoplay)\n"
            "  --report FILE          write a JSON report of the run(s)\n"
            "  --lint-levels PATH...  check level blocks (files or directories) and exit\n"
-           "  --json                 with --lint-levels: print JSON\n";
+           "  --json                 with --lint-levels: print JSON\n"
+           "  --showcase             show the engine showcase instead of the game\n"
+           "  --screen NAME          open a screen at once: title, menu, stages, checkpoints\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args)
@@ -222,6 +233,12 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             if (!value(v) || !parseStart(v, s))
                 return fail("--start needs arcade[:STAGE 1-5[:CHECKPOINT 1-10]] or endless");
             o.start = s;
+        } else if (a == "--showcase") {
+            o.showcase = true;
+        } else if (a == "--screen") {
+            if (!value(v) || !knownScreen(v))
+                return fail("--screen needs one of: title, menu, stages, checkpoints");
+            o.screen = v;
         } else if (a == "--lint-levels") {
             o.lint = true;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
@@ -232,6 +249,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             return fail("unknown option '" + printable(a) + "'");
         }
     }
+    if (!o.screen.empty() && (o.start || o.showcase || o.demo))
+        return fail("--screen opens a screen of the game: not with --start, --demo or --showcase");
+    if (o.showcase && o.start)
+        return fail("--showcase shows no run: not with --start");
     if (o.seconds * o.fps > kMaxFramesPerRun) {
         char msg[160];
         std::snprintf(msg, sizeof msg, "--seconds %g at --fps %d is more than the %.0f frames a run may last",

@@ -19,6 +19,8 @@ struct Options {
     bool demo = false;     // headless run that shows what the game does (no display present)
     bool autoplay = false; // a bot steers
     bool json = false;
+    bool showcase = false; // the engine showcase instead of the game
+    std::string screen;    // a screen to open at once (one of kScreenNames)
     std::string script;
     std::string shotsDir = "shots";
     std::string profileDir; // empty: the user's data directory
@@ -53,6 +55,10 @@ std::string usageText();
 // The most frames a run may be asked for (--seconds times --fps): each frame
 // keeps its timings for the report.
 inline constexpr double kMaxFramesPerRun = 10'000'000;
+
+// The screens that --screen and the script command expect-screen name.
+inline constexpr const char* kScreenNames[] = {"title", "menu", "stages", "checkpoints"};
+bool knownScreen(const std::string& name);
 
 // Text from outside (arguments, script lines) as it may be shown in a message:
 // printable ASCII as it is, every other byte as \xNN.
