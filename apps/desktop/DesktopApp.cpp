@@ -307,6 +307,7 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
     const float dt = 1.0f / static_cast<float>(m_options.fps);
     auto* director = eng::Director::getInstance();
     for (const auto& c : commands) {
+        const auto started = std::chrono::steady_clock::now();
         switch (c.kind) {
         case ScriptCommand::Kind::Tap:
             director->touchBegan(0, {c.x1, c.y1});
@@ -379,7 +380,10 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
             }
             break;
         }
-        std::printf("line %d done at %.2f s\n", c.line, m_gameSeconds);
+        // The wall time of the line: for a tap that opens a screen, the screen's
+        // building, its sheets and the frames of the press and the release.
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::printf("line %d done at %.2f s (%.1f ms)\n", c.line, m_gameSeconds, ms);
     }
     return true;
 }
