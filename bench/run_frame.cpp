@@ -2,8 +2,16 @@
 // drawing) beside the Box2D step alone, measured in the same loop, with the
 // heap allocations of steady-state frames counted by replacing the global
 // operator new. Frames that create a block are counted apart. A run that
-// reaches the end of its stage is followed by a new one from the same seed,
-// and each repetition starts anew.
+// ends (the fire, the end of its stage) is followed by a new one from the
+// same seed, and each repetition starts anew.
+//
+// The game's own work (the frame less the step) is broken down by part from
+// the run's frame profile, switched on every other second: each part the run
+// does gets a `<part>_ms` counter per frame, `rest_ms` is what no part claims
+// (timers, actions, the character, the camera) and `profile_cost_ms` what the
+// profile's clock reads add to a profiled frame (its scopes times two timed
+// clock reads). `frame_ms`, `step_ms` and `own_ms` come from the frames
+// without it.
 //
 //   build/release/bench/run_frame [--benchmark_repetitions=2]
 // Needs the generated assets ($MUNGO_ASSETS or the build's assets/).
@@ -20,14 +28,17 @@
 #include "game/app/AppDelegate.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXGameLayer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -81,8 +92,12 @@ void RunFrame(benchmark::State& state)
     }
     auto* director = eng::Director::getInstance();
     CMOXBlockLayer* blocks = run->getBlockLayer();
-    double frameMs = 0, stepMs = 0;
-    long frames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0, runs = 1;
+    // Every other second is timed part by part; the frame and step figures come
+    // from the frames between, so the profile's own clock reads stay out of them.
+    double frameMs = 0, stepMs = 0, profiledFrameMs = 0, profiledStepMs = 0;
+    long frames = 0, profiledFrames = 0, steadyFrames = 0, steadyAllocations = 0, blockFrames = 0, blockAllocations = 0,
+         runs = 1;
+    CMOXFrameProfile::reset();
     for (auto _ : state) {
         if (run->hasEnded()) {
             // The stage is over: the frames go on in a new run.
@@ -97,18 +112,28 @@ void RunFrame(benchmark::State& state)
             }
         }
         // Steer like a player: a change of direction every two seconds.
-        if ((frames / 120) % 2)
+        const long frame = frames + profiledFrames;
+        if ((frame / 120) % 2)
             run->LeftControlButtonPressed();
         else
             run->RightControlButtonPressed();
+        const bool profiled = (frame / 60) % 2 == 1;
+        CMOXFrameProfile::setEnabled(profiled);
         long created = blocks ? blocks->getBlocksCreated() : 0;
         long before = bench::allocationCount();
         auto t0 = std::chrono::steady_clock::now();
         director->mainLoop(1.0f / 60);
-        frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         long allocations = bench::allocationCount() - before;
-        stepMs += run->getLastStepMilliseconds();
-        ++frames;
+        if (profiled) {
+            profiledFrameMs += ms;
+            profiledStepMs += run->getLastStepMilliseconds();
+            ++profiledFrames;
+        } else {
+            frameMs += ms;
+            stepMs += run->getLastStepMilliseconds();
+            ++frames;
+        }
         if (blocks && blocks->getBlocksCreated() != created) {
             ++blockFrames;
             blockAllocations += allocations;
@@ -117,11 +142,38 @@ void RunFrame(benchmark::State& state)
             steadyAllocations += allocations;
         }
     }
-    if (frames == 0)
+    CMOXFrameProfile::setEnabled(false);
+    if (frames == 0 || profiledFrames == 0)
         return;
-    state.counters["frame_ms"] = frameMs / static_cast<double>(frames);
-    state.counters["step_ms"] = stepMs / static_cast<double>(frames);
+    const double n = static_cast<double>(frames);
+    const double np = static_cast<double>(profiledFrames);
+    state.counters["frame_ms"] = frameMs / n;
+    state.counters["step_ms"] = stepMs / n;
+    state.counters["own_ms"] = (frameMs - stepMs) / n;
     state.counters["own_over_step"] = stepMs > 0 ? (frameMs - stepMs) / stepMs : 0;
+    // The game's own work of a profiled frame, part by part.
+    double claimed = 0;
+    for (int p = CMOXFrameProfile::Elements; p < CMOXFrameProfile::PartCount; ++p) {
+        const auto part = static_cast<CMOXFrameProfile::Part>(p);
+        if (CMOXFrameProfile::samples(part) == 0)
+            continue; // a part this run does not have
+        claimed += CMOXFrameProfile::milliseconds(part);
+        state.counters[std::string(CMOXFrameProfile::nameOf(part)) + "_ms"] = CMOXFrameProfile::milliseconds(part) / np;
+    }
+    state.counters["rest_ms"] = (profiledFrameMs - profiledStepMs - claimed) / np;
+    // Two clock reads per timed scope (the step's own time is read anyway).
+    long scopes = 0;
+    for (int p = CMOXFrameProfile::Elements; p < CMOXFrameProfile::PartCount; ++p)
+        scopes += CMOXFrameProfile::samples(static_cast<CMOXFrameProfile::Part>(p));
+    constexpr int kReads = 1 << 20;
+    const auto r0 = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last = r0;
+    for (int i = 0; i < kReads; ++i) {
+        last = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(last);
+    }
+    const double readMs = std::chrono::duration<double, std::milli>(last - r0).count() / kReads;
+    state.counters["profile_cost_ms"] = 2.0 * static_cast<double>(scopes) / np * readMs;
     state.counters["allocs_per_steady_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
     state.counters["block_frames"] = static_cast<double>(blockFrames);

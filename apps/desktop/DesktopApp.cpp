@@ -121,8 +121,21 @@ bool DesktopApp::setUp()
 
     auto& files = eng::FileUtils::getInstance();
     files.setAssetRoots({fs::absolute(assets).string()});
-    files.setWritablePath(fs::absolute(profile).string() + "/");
-    eng::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+    if (!m_options.screen.empty()) {
+        // A screen opened with sample values must not touch the player's
+        // profile or mission progress: both live apart for the session.
+        std::string scratch = (fs::temp_directory_path() / "mungo-screen-XXXXXX").string();
+        if (!mkdtemp(scratch.data())) {
+            std::fprintf(stderr, "mungo: cannot make a scratch directory for --screen\n");
+            return false;
+        }
+        m_scratchDir = scratch;
+        files.setWritablePath(scratch + "/");
+        eng::UserDefault::getInstance().openInMemory();
+    } else {
+        files.setWritablePath(fs::absolute(profile).string() + "/");
+        eng::UserDefault::getInstance().open(files.getWritablePath() + "UserDefault.xml");
+    }
     m_failedSaves = eng::UserDefault::getInstance().getFailedFlushCount();
 
     if (m_options.date)
@@ -179,15 +192,14 @@ bool DesktopApp::setUp()
         std::fprintf(stderr, "mungo: the game did not launch\n");
         return false;
     }
-    if (m_options.start) {
-        if (!m_hooks.startRun || !m_hooks.startRun(*m_options.start, m_options.character)) {
-            std::fprintf(stderr, "mungo: could not start the requested run\n");
+    if (!m_options.screen.empty()) {
+        if (!m_hooks.openScreen || !m_hooks.openScreen(m_options)) {
+            std::fprintf(stderr, "mungo: could not open the screen '%s'\n", m_options.screen.c_str());
             return false;
         }
-    }
-    if (!m_options.screen.empty()) {
-        if (!m_hooks.openScreen || !m_hooks.openScreen(m_options.screen)) {
-            std::fprintf(stderr, "mungo: could not open the screen '%s'\n", m_options.screen.c_str());
+    } else if (m_options.start) {
+        if (!m_hooks.startRun || !m_hooks.startRun(*m_options.start, m_options.character)) {
+            std::fprintf(stderr, "mungo: could not start the requested run\n");
             return false;
         }
     }
@@ -211,6 +223,11 @@ bool DesktopApp::tearDown()
     m_renderer.reset();
     if (m_sdlVideo)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!m_scratchDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(m_scratchDir, ec);
+        m_scratchDir.clear();
+    }
     return saved;
 }
 
@@ -400,6 +417,8 @@ int DesktopApp::runBots()
     for (int k = 0; k < m_options.runs; ++k) {
         long seed = m_options.seed + k;
         if (k > 0) {
+            // The next run is played on a later day (the clock is fixed in bot runs).
+            eng::Clock::advance(std::time_t(m_options.daysPerRun) * 86400);
             eng::Random48::shared().srand48(seed);
             if (!m_hooks.startRun(*m_options.start, m_options.character)) {
                 std::fprintf(stderr, "mungo: run %d could not start\n", k + 1);
@@ -435,6 +454,12 @@ int DesktopApp::runBots()
         }
         RunReport r = m_hooks.report ? m_hooks.report() : RunReport{};
         r.seed = seed;
+        {
+            const std::tm day = eng::Clock::localNow();
+            char text[48];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+            r.date = text;
+        }
         r.frames = frames;
         r.gameSeconds = seconds;
         r.wallSeconds = std::chrono::duration<double>(clock::now() - wallStart).count();

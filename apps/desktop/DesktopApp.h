@@ -22,6 +22,8 @@ namespace desktop {
 struct GameHooks {
     // Starts a run at once (--start); false when the game could not.
     std::function<bool(const StartRequest&, int character)> startRun;
+    // Opens the --screen screen at once; false when the game could not.
+    std::function<bool(const Options&)> openScreen;
     // The left and right controls (on-screen buttons); when unset, or when the
     // game reports tilt controls, the keys tilt the device instead.
     std::function<void(bool left, bool down)> controlButton;
@@ -37,10 +39,8 @@ struct GameHooks {
     std::function<bool()> runOver;
     std::function<RunReport()> report;
     std::function<double()> lastStepMs;
-    // Menus: opens a screen by its --screen name (false when it cannot be
-    // built), and the name of the screen shown ("gameplay" in a run; empty
-    // when it has none).
-    std::function<bool(const std::string&)> openScreen;
+    // Scripts: the name of the screen shown (one of kScreenNames; empty when
+    // it is none of them).
     std::function<std::string()> currentScreen;
 };
 
@@ -88,6 +88,8 @@ private:
     bool m_sdlVideo = false;
     int m_failedSaves = 0;
     std::vector<ScriptCommand> m_script;
+    // The throw-away directory of a --screen session's files.
+    std::string m_scratchDir;
 };
 
 // The user's data directory for the profile ($XDG_DATA_HOME/mungo or ~/.local/share/mungo).

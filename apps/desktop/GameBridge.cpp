@@ -1,17 +1,20 @@
 #include "apps/desktop/GameBridge.h"
 
+#include "apps/desktop/ScreenRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXRunTally.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameOverScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,52 +50,63 @@ public:
 
 } // namespace
 
-GameBridge::GameBridge() = default;
-GameBridge::~GameBridge() = default;
+GameBridge::GameBridge()
+{
+    // Should the main menu not open, home from the game-over screen starts
+    // the run the program was given again.
+    CMOXGameOverScene::setHomeStandIn([this] {
+        CMOXGameManager::sharedGameManager()->setCheckPointType(m_start.checkpoint);
+        startRun(m_start, m_character);
+    });
+}
+
+GameBridge::~GameBridge()
+{
+    CMOXGameOverScene::setHomeStandIn(nullptr);
+}
+
+bool GameBridge::startRun(const StartRequest& s, int character)
+{
+    m_start = s;
+    m_character = character;
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(s.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
+    m->setArcadeTheme(static_cast<EArcadeThemes>(s.stage - 1));
+    m->setCheckPointType(s.checkpoint);
+    if (character >= 0)
+        m->setCharacterType(static_cast<ECharacterType>(character));
+    m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
+    m->loadGame();
+    m_run = m->getGameLayer();
+    return m_run != nullptr;
+}
 
 namespace {
 
-// The screens the program opens and scripts expect, by name.
+// The screens that scripts expect, by name.
 struct NamedScreen {
     const char* name;
     ESceneType scene;
 };
-constexpr NamedScreen kScreens[] = {{"title", SceneTitle},
-                                    {"menu", SceneMainMenu},
-                                    {"stages", SceneStageSelect},
-                                    {"checkpoints", SceneCheckPointSelect},
-                                    {"gameplay", SceneGameplay}};
+constexpr NamedScreen kScreens[] = {{"title", SceneTitle},        {"menu", SceneMainMenu},
+                                    {"stages", SceneStageSelect}, {"checkpoints", SceneCheckPointSelect},
+                                    {"gameplay", SceneGameplay},  {"gameover", SceneGameOver}};
 
 } // namespace
 
 GameHooks GameBridge::hooks()
 {
     GameHooks h;
-    h.startRun = [this](const StartRequest& s, int character) {
-        m_start = s;
-        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-        m->setGameMode(s.mode == StartRequest::Mode::Endless ? GameModeEndless : GameModeArcade);
-        m->setArcadeTheme(static_cast<EArcadeThemes>(s.stage - 1));
-        m->setCheckPointType(s.checkpoint);
-        if (character >= 0)
-            m->setCharacterType(static_cast<ECharacterType>(character));
-        m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
-        m->loadGame();
-        m_run = m->getGameLayer();
-        return m_run != nullptr;
-    };
-    h.openScreen = [](const std::string& name) {
-        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-        for (const NamedScreen& s : kScreens) {
-            if (name != s.name || s.scene == SceneGameplay)
-                continue;
-            if (s.scene == SceneStageSelect || s.scene == SceneCheckPointSelect)
-                m->setGameMode(GameModeArcade);
-            const eng::Scene* before = m->getCurrentSceneInstance();
-            m->loadScene(s.scene);
-            return m->getCurrentSceneInstance() != before;
-        }
-        return false;
+    h.startRun = [this](const StartRequest& s, int character) { return startRun(s, character); };
+    h.openScreen = [this](const Options& o) {
+        if (o.start)
+            m_start = *o.start;
+        m_character = o.character;
+        const ScreenEntry* screen = findScreen(o.screen);
+        if (!screen || !screen->open(o))
+            return false;
+        m_run = CMOXGameManager::sharedGameManager()->getGameLayer();
+        return true;
     };
     h.currentScreen = [] {
         const ESceneType current = CMOXGameManager::sharedGameManager()->getCurrentScene();
@@ -381,6 +395,11 @@ RunReport GameBridge::report() const
         const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
         for (std::size_t i = std::min(m_missionsBefore, done.size()); i < done.size(); ++i)
             rep.missionsCompleted.push_back({done[i].kind, done[i].limit});
+        if (CMOXBlockLayer* b = r->getBlockLayer())
+            if (CMOXDailyChallengeHandler* daily = b->getDailyChallengeHandler()) {
+                rep.dailyMealsCaught = daily->getMealsCaughtInRun();
+                rep.dailyMealsMissed = daily->getMealsMissedInRun();
+            }
         const CMOXRunTally& tally = CMOXRunTally::shared();
         for (int type = ItemExtremePogoStick; type <= ItemThunderBolt; ++type)
             rep.boostersCollected.emplace_back(CMOXRunTally::boosterName(EIngameItemType(type)),

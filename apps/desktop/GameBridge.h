@@ -23,6 +23,8 @@ public:
 
     // Hooks for the desktop program that talk to the game's manager and run.
     GameHooks hooks();
+    // Starts a run (--start, the next bot run, home from the game-over screen).
+    bool startRun(const StartRequest& start, int character);
 
     // One frame of the bot: steers toward an opening in the platforms below.
     void autoplay(float dt);
@@ -51,6 +53,7 @@ private:
     bool m_bold = false;   // hazards are risked to get on
     int m_stuckFrames = 0, m_detourFrames = 0, m_detourSide = 1;
     StartRequest m_start;
+    int m_character = -1;
     // Missions completed before the run started (the manager keeps them all).
     std::size_t m_missionsBefore = 0;
     // The run last started: the manager lets go of it when the run hands

@@ -1,5 +1,7 @@
 #include "apps/desktop/Options.h"
 
+#include "apps/desktop/ScreenRegistry.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -125,14 +127,19 @@ std::string usageText()
            "  --fps N                frames per second of the fixed step (default 60)\n"
            "  --start MODE           start a run at once: arcade[:STAGE[:CHECKPOINT]] or endless\n"
            "  --character N          play character N (0-7) instead of the profile's choice\n"
+           "  --screen NAME          open a screen at once, with sample values, on a profile kept in\n"
+           "                         memory: " +
+           screenNames() +
+           "; home leads to the --start run\n"
            "  --autoplay             a bot steers the character\n"
            "  --seconds S            stop after S game seconds\n"
            "  --runs K               play K runs with seeds N, N+1, ... (with --autoplay)\n"
+           "  --days-per-run N       with --runs: the clock moves on N days before each run after\n"
+           "                         the first (a week of daily challenges: --runs 7 --days-per-run 1)\n"
            "  --report FILE          write a JSON report of the run(s)\n"
            "  --lint-levels PATH...  check level blocks (files or directories) and exit\n"
            "  --json                 with --lint-levels: print JSON\n"
-           "  --showcase             show the engine showcase instead of the game\n"
-           "  --screen NAME          open a screen at once: title, menu, stages, checkpoints\n";
+           "  --showcase             show the engine showcase instead of the game\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args)
@@ -224,6 +231,10 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             if (!value(v) || !parseInt(v, n, 1, 100000))
                 return fail("--runs needs a count from 1");
             o.runs = static_cast<int>(n);
+        } else if (a == "--days-per-run") {
+            if (!value(v) || !parseInt(v, n, 0, 366))
+                return fail("--days-per-run needs a number of days from 0 to 366");
+            o.daysPerRun = static_cast<int>(n);
         } else if (a == "--character") {
             if (!value(v) || !parseInt(v, n, 0, 7))
                 return fail("--character needs a number from 0 to 7");
@@ -236,8 +247,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
         } else if (a == "--showcase") {
             o.showcase = true;
         } else if (a == "--screen") {
-            if (!value(v) || !knownScreen(v))
-                return fail("--screen needs one of: title, menu, stages, checkpoints");
+            if (!value(v) || !findScreen(v))
+                return fail("--screen needs one of: " + screenNames());
             o.screen = v;
         } else if (a == "--lint-levels") {
             o.lint = true;
@@ -249,10 +260,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             return fail("unknown option '" + printable(a) + "'");
         }
     }
-    if (!o.screen.empty() && (o.start || o.showcase || o.demo))
-        return fail("--screen opens a screen of the game: not with --start, --demo or --showcase");
-    if (o.showcase && o.start)
-        return fail("--showcase shows no run: not with --start");
+    if (o.showcase && (o.start || o.demo || !o.screen.empty()))
+        return fail("--showcase shows the engine alone: not with --start, --demo or --screen");
     if (o.seconds * o.fps > kMaxFramesPerRun) {
         char msg[160];
         std::snprintf(msg, sizeof msg, "--seconds %g at --fps %d is more than the %.0f frames a run may last",

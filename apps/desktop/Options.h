@@ -20,7 +20,6 @@ struct Options {
     bool autoplay = false; // a bot steers
     bool json = false;
     bool showcase = false; // the engine showcase instead of the game
-    std::string screen;    // a screen to open at once (one of kScreenNames)
     std::string script;
     std::string shotsDir = "shots";
     std::string profileDir; // empty: the user's data directory
@@ -38,8 +37,11 @@ struct Options {
     int fps = 60;
     double seconds = 0; // 0: no limit
     int runs = 1;
+    // Days the fixed clock moves on before each run after the first (--runs).
+    int daysPerRun = 0;
     int character = -1; // -1: the profile's choice
     std::optional<StartRequest> start;
+    std::string screen; // --screen: opened at once on a sample profile
     std::vector<std::string> lintPaths;
     bool lint = false;
 };
@@ -56,8 +58,8 @@ std::string usageText();
 // keeps its timings for the report.
 inline constexpr double kMaxFramesPerRun = 10'000'000;
 
-// The screens that --screen and the script command expect-screen name.
-inline constexpr const char* kScreenNames[] = {"title", "menu", "stages", "checkpoints"};
+// The screens the script command expect-screen names ("gameplay": a run).
+inline constexpr const char* kScreenNames[] = {"title", "menu", "stages", "checkpoints", "gameplay", "gameover"};
 bool knownScreen(const std::string& name);
 
 // Text from outside (arguments, script lines) as it may be shown in a message:

@@ -54,7 +54,9 @@ std::string toJson(const RunReport& r)
     for (std::size_t i = 0; i < r.missionsCompleted.size(); ++i)
         o << (i ? ", " : "") << "{\"kind\": \"" << escape(r.missionsCompleted[i].kind)
           << "\", \"limit\": " << r.missionsCompleted[i].limit << "}";
-    o << "], \"end\": \"" << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian
+    o << "], \"daily_meals\": {\"caught\": " << r.dailyMealsCaught << ", \"missed\": " << r.dailyMealsMissed
+      << "}, \"date\": \"" << escape(r.date) << "\"";
+    o << ", \"end\": \"" << escape(r.end) << "\", \"frame_ms_median\": " << r.frameMsMedian
       << ", \"frame_ms_p99\": " << r.frameMsP99 << ", \"step_ms_median\": " << r.stepMsMedian
       << ", \"step_ms_p99\": " << r.stepMsP99 << ", \"bot_ms_median\": " << r.botMsMedian
       << ", \"boosters_collected\": " << countsJson(r.boostersCollected)

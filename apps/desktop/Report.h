@@ -28,6 +28,10 @@ struct RunReport {
         int limit = 0;
     };
     std::vector<Mission> missionsCompleted;
+    // The daily challenge's meals of the run (Endless mode): caught and gone by.
+    int dailyMealsCaught = 0, dailyMealsMissed = 0;
+    // The calendar day the run was played on, YYYY-MM-DD.
+    std::string date;
     // The game's own frame (without drawing and without the bot), the world
     // step within it, and the bot's look-ahead before each frame.
     double frameMsMedian = 0, frameMsP99 = 0, stepMsMedian = 0, stepMsP99 = 0;

@@ -106,8 +106,8 @@ ScriptParse parseScript(const std::string& text)
             c.name = w[1];
         } else if (cmd == "expect-screen") {
             c.kind = ScriptCommand::Kind::ExpectScreen;
-            if (w.size() != 2 || !(knownScreen(w[1]) || w[1] == "gameplay"))
-                return fail("expect-screen needs one of: title, menu, stages, checkpoints, gameplay");
+            if (w.size() != 2 || !knownScreen(w[1]))
+                return fail("expect-screen needs one of: title, menu, stages, checkpoints, gameplay, gameover");
             c.name = w[1];
         } else if (cmd == "expect-text") {
             c.kind = ScriptCommand::Kind::ExpectText;

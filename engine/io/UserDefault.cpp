@@ -57,7 +57,11 @@ ReadResult readFile(const std::string& path, std::string& out, std::string& erro
 std::string keepDamagedCopy(const std::string& path)
 {
     for (int n = 1; n <= 1000; ++n) {
-        const std::string name = path + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        std::string name = path + ".damaged";
+        if (n > 1) {
+            name += '.';
+            name += std::to_string(n);
+        }
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
             return name;
         if (errno == EEXIST)

@@ -76,6 +76,12 @@ void ParallaxNode::setRatio(const Node* child, const Vec2& ratio)
         e->ratio = ratio;
 }
 
+void ParallaxNode::incrementOffset(const Vec2& delta, const Node* child)
+{
+    if (Entry* e = find(child))
+        e->offset = e->offset + delta;
+}
+
 void ParallaxNode::updateChildPositions()
 {
     const Vec2 pos = getPosition();

@@ -25,6 +25,8 @@ public:
     bool getOffset(const Node* child, Vec2& offset) const;
     void setOffset(const Node* child, const Vec2& offset);
     void setRatio(const Node* child, const Vec2& ratio);
+    // Shifts one child's offset by delta; nothing for a node not added here.
+    void incrementOffset(const Vec2& delta, const Node* child);
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
     // Places every child for the node's current position; the draw traversal

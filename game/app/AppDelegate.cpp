@@ -5,6 +5,7 @@
 #include "engine/io/UserDefault.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
@@ -20,7 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     CMOXGameUtils::SetUpContentScaleFactor();
     CMOXGameUtils::SetUpResoltionPolicy(1);
     director->setDisplayStats(false);
-    // The daily challenge prepares itself here once it exists.
+    CMOXDailyChallengeHandler::SharedHandler()->UpdateDailyChallengePreferences();
     CMOXMissionManager::sharedManager();
     director->setAnimationInterval(1.0 / 60);
     CMOXGameManager::sharedGameManager()->loadScene(SceneTitle);
@@ -43,6 +44,7 @@ void AppDelegate::applicationWillEnterForeground()
 {
     CMOXGameUtils::SetUpContentScaleFactor();
     CMOXMissionManager::sharedManager()->LoadLocalizedDictionary();
+    CMOXDailyChallengeHandler::SharedHandler()->UpdateDailyChallengePreferences();
     CMOXSoundManager::ShredSoundManager()->ResumeAllEffects();
     auto* director = eng::Director::getInstance();
     director->resume();

@@ -13,6 +13,7 @@
 #include "game/level/CMOXBlock.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXScores.h"
 
 #include <algorithm>
@@ -498,6 +499,7 @@ void CMOXItemSpawningHandler::spawnOnLaddersAndTunnels(CMOXBlock* block)
 
 void CMOXItemSpawningHandler::UpdateItems(float dt)
 {
+    CMOXFrameProfile::Scope timed(CMOXFrameProfile::Spawning);
     // Pick-up fades first: an item that finishes asks to go and leaves
     // through ElementDestroyed after the next step.
     for (CMOXPhysicsElement* e : RegularItems)
@@ -568,6 +570,7 @@ void CMOXItemSpawningHandler::scheduleNextFireball()
 
 void CMOXItemSpawningHandler::SpawnFireBall(float)
 {
+    CMOXFrameProfile::Scope timed(CMOXFrameProfile::Spawning);
     StopSelector(schedule_selector(CMOXItemSpawningHandler::SpawnFireBall));
     fireballScheduled = false;
     if (CMOXScores::getSharedScores()->getDistance() > nextFireballStepDistance) {

@@ -11,6 +11,7 @@
 #include "game/level/CMOXBlockLayerDelegate.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXRunTally.h"
 
 #include <algorithm>
@@ -63,7 +64,12 @@ std::optional<int> positiveCount(const eng::Value& v)
 
 std::string describe(const eng::Value& v)
 {
-    return v.isNull() ? std::string("nothing") : "\"" + v.asString() + "\"";
+    if (v.isNull())
+        return "nothing";
+    std::string quoted = "\"";
+    quoted += v.asString();
+    quoted += '"';
+    return quoted;
 }
 
 const eng::Value& field(const eng::ValueMap& map, const char* key)
@@ -129,6 +135,8 @@ CMOXBlockLayer::~CMOXBlockLayer()
     }
     for (auto& block : Blocks)
         block->destroy();
+    if (dailyChallengeHandler && dailyChallengeHandler->getDelegate() == this)
+        dailyChallengeHandler->setDelegate(nullptr);
 }
 
 int CMOXBlockLayer::metreForWidth(float width)
@@ -160,8 +168,12 @@ bool CMOXBlockLayer::initWithDelegate(CMOXBlockLayerDelegate* delegate)
     const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
     metre = std::max(1, metreForWidth(screen.width));
 
-    // Meals of the daily challenge (Endless mode) attach here once the
-    // daily-challenge handler exists.
+    // The daily challenge's meals come only in Endless mode.
+    if (gameMode == GameModeEndless) {
+        dailyChallengeHandler = CMOXDailyChallengeHandler::SharedHandler();
+        dailyChallengeHandler->setDelegate(this);
+        dailyChallengeHandler->Reset();
+    }
 
     nextBlockTop = eng::Vec2(0, screen.height * 0.5f);
     startHeight = int(nextBlockTop.y);
@@ -385,7 +397,9 @@ void CMOXBlockLayer::createBlocks()
         DistanceCovered = (float(startHeight) - nextBlockTop.y) / float(metre);
         DistanceCoveredForCheckPoint = DistanceCovered - DistanceCoveredForLastCheckPoint;
 
-        // Meals of the daily challenge (Endless mode) join here once it exists.
+        CMOXFrameProfile::Scope timed(CMOXFrameProfile::Spawning);
+        if (CMOXDailyChallengeHandler* daily = getDailyChallengeHandler())
+            daily->SpawnFoodItemsForBlock(block);
         itemSpawner->SpawnItemForBlock(block);
 
         placeBombsForBlock(block);
@@ -511,8 +525,21 @@ void CMOXBlockLayer::TrackCharacterAndFoodItem()
 {
     if (FoodItems.empty())
         return;
-    // Missed meals are reported to the daily challenge once it exists; meals
-    // that scrolled away above the screen are dropped.
+    // The first meal that went by more than 100 points above the character
+    // is missed (one a frame); meals that scrolled away above the screen are
+    // dropped.
+    if (CMOXDailyChallengeHandler* daily = Delegate ? getDailyChallengeHandler() : nullptr) {
+        const eng::Vec2 character = Delegate->BlockLayerGetCharacterPosition();
+        for (CMOXPhysicsElement* e : FoodItems) {
+            auto* meal = static_cast<CMOXFoodItem*>(e);
+            if (meal->getIsMissedByCharacter() || meal->getIsCollected() || !meal->getElementBody() ||
+                !(meal->getElementBody()->GetPosition().y * PTM - character.y > 100))
+                continue;
+            meal->setIsMissedByCharacter(true);
+            daily->ItemNotCollected(meal->getFooItemType());
+            break;
+        }
+    }
     const float top = screenHeight();
     for (std::size_t i = FoodItems.size(); i-- > 0;) {
         CMOXPhysicsElement* meal = FoodItems[i];
@@ -637,7 +664,7 @@ void CMOXBlockLayer::SetSpeedLevel(int level)
     speedCounter = 0;
 }
 
-void CMOXBlockLayer::AddFoodItem(CMOXPhysicsElement* item)
+void CMOXBlockLayer::AddFoodItem(CMOXFoodItem* item)
 {
     if (!item)
         return;
@@ -656,6 +683,13 @@ void CMOXBlockLayer::AddObstacle(CMOXPhysicsElement* obstacle)
 {
     if (obstacle && obstacle->getElementSprite())
         addChild(obstacle->getElementSprite(), ItemZOrder);
+}
+
+void CMOXBlockLayer::CollectedFoodItem(CMOXPhysicsElement* item)
+{
+    CMOXDailyChallengeHandler* daily = getDailyChallengeHandler();
+    if (item && item->IsFoodItem() && daily)
+        daily->ItemCollected(static_cast<CMOXFoodItem*>(item)->getFooItemType());
 }
 
 void CMOXBlockLayer::DailyChallengeCompletedWonCoin(int coins)

@@ -14,6 +14,7 @@
 #include "game/app/CMOXTypes.h"
 #include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlock.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/run/CMOXPhysicsElement.h"
 
 #include <map>
@@ -23,7 +24,9 @@
 
 class CMOXBlockLayerDelegate;
 
-class CMOXBlockLayer : public eng::Layer, public CMOXItemSpawningHandlerDelegate {
+class CMOXBlockLayer : public eng::Layer,
+                       public CMOXItemSpawningHandlerDelegate,
+                       public CMOXDailyChallengeHandlerDelegate {
 public:
     // z-orders of the layer's children.
     static constexpr int BlockZOrder = 10;
@@ -52,9 +55,18 @@ public:
 
     // Hosting of items, obstacles and meals, and the forwarding for the item
     // spawner and the daily challenge.
-    virtual void AddFoodItem(CMOXPhysicsElement* item);
-    virtual void DailyChallengeCompletedWonCoin(int coins);
-    virtual void DailyChallengeCompleterWonMystryBox(EMystryGiftType gift);
+    void AddFoodItem(CMOXFoodItem* item) override;
+    void DailyChallengeCompletedWonCoin(int coins) override;
+    void DailyChallengeCompleterWonMystryBox(EMystryGiftType gift) override;
+    // The character caught a meal.
+    void CollectedFoodItem(CMOXPhysicsElement* item);
+    // The daily challenge of an Endless run; none in Arcade mode, and none
+    // once a newer run's column has taken the challenge over (a restart).
+    CMOXDailyChallengeHandler* getDailyChallengeHandler() const
+    {
+        return dailyChallengeHandler && dailyChallengeHandler->getDelegate() == this ? dailyChallengeHandler.get()
+                                                                                     : nullptr;
+    }
     // Collectables for a block: the checkpoint's lasagnas spread in
     // proportion to the block's share of the checkpoint.
     int GetNumbrOfCoinsTobeSpawn(CMOXBlock* block) override;
@@ -176,6 +188,7 @@ protected:
     eng::RefVector<CMOXPhysicsElement> FallingCoins;
     eng::RefVector<CMOXPhysicsElement> Bombs;
     eng::RefVector<CMOXPhysicsElement> FoodItems;
+    eng::RefPtr<CMOXDailyChallengeHandler> dailyChallengeHandler;
     float DistanceCovered = 0;
     float DistanceCoveredForCheckPoint = 0;
     float DistanceCoveredForLastCheckPoint = 0;

@@ -293,7 +293,11 @@ std::string CMOXBlockLint::toText(const std::vector<CMOXBlockLintReport>& report
     for (const CMOXBlockLintReport& r : reports) {
         out += r.file + ":";
         if (r.loaded) {
-            out += " " + std::to_string(r.columns) + " x " + std::to_string(r.rows) + " tiles\n";
+            out += ' ';
+            out += std::to_string(r.columns);
+            out += " x ";
+            out += std::to_string(r.rows);
+            out += " tiles\n";
             out += "  platforms: " + textCounts(r.platforms) + "\n";
             out += "  places: " + textCounts(r.places) + "\n";
             out += std::string("  passable from above: ") + (r.passableFromAbove ? "yes" : "no") + "\n";

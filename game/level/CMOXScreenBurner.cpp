@@ -9,6 +9,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
 
@@ -206,6 +207,7 @@ void CMOXScreenBurner::update(float dt)
     MoveBy(move);
     lastUpdateMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    CMOXFrameProfile::add(CMOXFrameProfile::Burner, lastUpdateMilliseconds);
 }
 
 void CMOXScreenBurner::TrackPlayerMoventToAdjustScreenBurnerPosition(int d)

@@ -12,6 +12,8 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
+#include "game/progression/CMOXDailyChallengePopup.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
@@ -19,6 +21,7 @@
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXCheckPointSelectionScene.h"
 #include "game/screens/CMOXGameMenuTitleScene.h"
+#include "game/screens/CMOXGameOverScene.h"
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
 
@@ -231,7 +234,7 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         break;
     case SceneGameOver:
         UnloadGamePlaySpritesheet();
-        break;
+        return CMOXGameOverScene::GetScene();
     default:
         break;
     }
@@ -382,13 +385,29 @@ void CMOXGameManager::DestroyHUDLayer()
 }
 
 namespace {
-// Whether the daily challenge has a prize to show; the challenge reports it
-// once it exists, until then there is never one.
+// Whether the daily challenge has a prize to show.
 bool dailyPrizePending()
 {
-    return false;
+    return CMOXDailyChallengeHandler::SharedHandler()->getCurrentDailyChallengePrizeType() != PrizeNone;
 }
 } // namespace
+
+void CMOXGameManager::ShowDailyChallengePopup()
+{
+    // Over the HUD of the run, or over the run's scene while it has none.
+    eng::Node* host = hudLayer.get();
+    if (!host && gameLayer)
+        host = gameLayer->getParent();
+    if (!host)
+        host = eng::Director::getInstance()->getRunningScene();
+    CMOXDailyChallengePopup* popup = host ? CMOXDailyChallengePopup::create() : nullptr;
+    if (!popup) {
+        eng::log("game manager: the daily-challenge prize cannot be shown; the game goes on without it");
+        DailyChallengePopupCallback();
+        return;
+    }
+    host->addChild(popup, 100);
+}
 
 void CMOXGameManager::RestartLevel()
 {
@@ -399,12 +418,15 @@ void CMOXGameManager::RestartLevel()
         return;
     }
     restartAfterDailyPopup = true;
+    ShowDailyChallengePopup();
 }
 
 void CMOXGameManager::GameEnded()
 {
     if (gameMode == GameModeArcade || !dailyPrizePending())
         GameEndSetup();
+    else
+        ShowDailyChallengePopup();
 }
 
 void CMOXGameManager::GameEndSetup()
@@ -430,8 +452,10 @@ void CMOXGameManager::QuitGame()
 {
     CMOXMissionManager::sharedManager()->resetToLastState();
     if (gameMode == GameModeEndless && dailyPrizePending()) {
-        if (gameLayer && hudLayer)
+        if (gameLayer && hudLayer) {
             quitAfterDailyPopup = true;
+            ShowDailyChallengePopup();
+        }
         return;
     }
     CMOXGameUtils::SetUpResoltionPolicy(1);

@@ -82,6 +82,8 @@ public:
     void QuitGame();
     void GameQuitSetup();
     void DailyChallengePopupCallback();
+    // The daily-challenge prize over the run, before what waits for it.
+    void ShowDailyChallengePopup();
     // The mode's dictionary ("GameModes/Endless/endless.plist" or the Arcade one).
     bool FetchGameInfo();
     // The mode file of a game mode, below the asset roots.

@@ -15,6 +15,7 @@
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
 #include "game/items/CMOXDustPoof.h"
+#include "game/level/CMOXBackgroundLayer.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
@@ -22,8 +23,10 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXContactListener.h"
+#include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXPhysicsElement.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXRevivalPopup.h"
 
 #include <algorithm>
 #include <cassert>
@@ -123,6 +126,7 @@ void CMOXGameLayer::LoadGame()
     fallenPoints = 0;
     ChangeGameLayerControls();
     SetupPhysicsWorld();
+    CreateBackgroundLayer();
     CreateBlockLayer();
     CreateCharacter();
     // A head start bought for this run is spent by it.
@@ -177,6 +181,37 @@ void CMOXGameLayer::SetupPhysicsWorld()
     contactListener = std::make_unique<CMOXContactListener>();
     PhysicsWorld->SetContactListener(contactListener.get());
     eng::PhysicsShapeCache::getInstance().addShapesWithFile("MOXPhysicsPlatforms.plist");
+}
+
+void CMOXGameLayer::CreateBackgroundLayer()
+{
+    // The theme follows the mode and the stage; the name is the backdrop's own default.
+    CMOXBackgroundLayer* background = CMOXBackgroundLayer::create("Pirate_ingame_bg.png", eng::Vec2(0, 1));
+    if (!background) {
+        eng::log("run: the background could not be built");
+        return;
+    }
+    background->setIsMotionEnabled(false);
+    addChild(background, 5);
+    BackgroundLayer = background;
+}
+
+void CMOXGameLayer::MoveBackgroundLayer(eng::Vec2 delta)
+{
+    if (!BackgroundLayer)
+        return;
+    CMOXFrameProfile::Scope timed(CMOXFrameProfile::Background);
+    BackgroundLayer->moveBy(delta);
+}
+
+CMOXBackgroundLayer* CMOXGameLayer::getBackgroundLayer() const
+{
+    return BackgroundLayer.get();
+}
+
+void CMOXGameLayer::setBackgroundLayer(CMOXBackgroundLayer* layer)
+{
+    BackgroundLayer = layer;
 }
 
 void CMOXGameLayer::CreateBlockLayer()
@@ -262,7 +297,10 @@ void CMOXGameLayer::update(float dt)
 {
     UpdatePhysicsWorld(dt);
     UpdateCharacter();
-    CheckCharacterAndScreenBurnerCollision();
+    {
+        CMOXFrameProfile::Scope timed(CMOXFrameProfile::Burner);
+        CheckCharacterAndScreenBurnerCollision();
+    }
     UpdateBackgroundAndBlockLayer(dt);
     TrackCharacter();
     if (pogoActive)
@@ -289,6 +327,8 @@ void CMOXGameLayer::UpdatePhysicsWorld(float dt)
     PhysicsWorld->Step(dt * 0.05f / 0.02f, 8, 1);
     lastStepMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+    CMOXFrameProfile::add(CMOXFrameProfile::Step, lastStepMilliseconds);
+    CMOXFrameProfile::Scope timed(CMOXFrameProfile::Elements);
     if (character)
         character->setDeltaTime(dt);
     for (b2Body* b = PhysicsWorld->GetBodyList(); b; b = b->GetNext())
@@ -316,6 +356,8 @@ void CMOXGameLayer::UpdateCharacter()
         distance = total;
         manager->UpdateDistanceValue(total);
         if (manager->getGameMode() == GameModeArcade && total < 10000 && total >= nextCheckpointDistance) {
+            if (BackgroundLayer)
+                BackgroundLayer->AddCheckPointLevelLabel();
             ++checkpointIndex;
             nextCheckpointDistance = checkpointEndDistance(checkpointIndex);
             ++checkpointsPassed;
@@ -343,13 +385,17 @@ void CMOXGameLayer::UpdateBackgroundAndBlockLayer(float dt)
     float h = eng::Director::getInstance()->getVisibleSize().height * 0.5f;
     float d = h - c.y;
     if (c.y < h && d >= 0.5f && scrollingEnabled) {
+        MoveBackgroundLayer(eng::Vec2(0, d));
         blockLayer->moveBy(eng::Vec2(0, d));
     } else if (scrollingEnabled && !CanFreeze && !character->getIsHamsterballActive()) {
+        MoveBackgroundLayer(eng::Vec2(0, dt * 1.3f / 0.02f));
         blockLayer->moveBy(eng::Vec2(0, dt * 1.3f / 0.02f));
     }
     // The fire places itself again against the level's new position.
-    if (screenBurner)
+    if (screenBurner) {
+        CMOXFrameProfile::Scope timed(CMOXFrameProfile::Burner);
         screenBurner->MoveBy(eng::Vec2(0, 0));
+    }
 }
 
 void CMOXGameLayer::TrackCharacter()

@@ -24,11 +24,13 @@ class Label;
 class Sprite;
 } // namespace eng
 
+class CMOXBackgroundLayer;
 class CMOXBlockLayer;
 class CMOXCharacter;
 class CMOXContactListener;
 class CMOXDustPoof;
 class CMOXPhysicsElement;
+class CMOXRevivalPopup;
 class CMOXScreenBurner;
 
 class CMOXGameLayer : public eng::Layer,
@@ -108,6 +110,8 @@ public:
     // paused.
     bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
+    virtual CMOXBackgroundLayer* getBackgroundLayer() const;
+    virtual void setBackgroundLayer(CMOXBackgroundLayer* layer);
     virtual b2World* getPhysicsWorld() const { return PhysicsWorld.get(); }
     virtual CMOXBlockLayer* getBlockLayer() const;
     virtual CMOXCharacter* getCharacter() const;
@@ -190,7 +194,7 @@ public:
     void CharacterDidCollectedDuckyItem() override;
     void CharacterDidCollectedJetPack() override;
     void CharacterDidCollectedItem() override;
-    void CharacterDidCollectFoodItem(eng::Node*) override {}
+    void CharacterDidCollectFoodItem(eng::Node* food) override;
 
     // --- Power-up effects ---
     void EndSuperManEffect();
@@ -230,6 +234,10 @@ public:
     int currentRunMetres() const;
 
     // --- Revival popup, animations, settings ---
+    // At a death in Endless mode, while the player holds revival gifts, the
+    // popup that offers them (once per run); true when it is up.
+    bool OfferRevival();
+    CMOXRevivalPopup* getRevivalPopup() const { return revivalPopup.get(); }
     void RevivalPopupTimedout() override;
     void SelectedRevivalType(ERevivalTypes type) override;
     void AnimationDidFinish(eng::Node* node) override;
@@ -242,6 +250,8 @@ protected:
 
 private:
     void SetupPhysicsWorld();
+    void CreateBackgroundLayer();
+    void MoveBackgroundLayer(eng::Vec2 delta);
     void CreateBlockLayer();
     void CreateCharacter();
     eng::Vec2 GetCharacterPosition();
@@ -253,6 +263,7 @@ private:
 
     std::unique_ptr<b2World> PhysicsWorld;
     std::unique_ptr<CMOXContactListener> contactListener;
+    eng::RefPtr<CMOXBackgroundLayer> BackgroundLayer;
     eng::RefPtr<CMOXBlockLayer> blockLayer;
     eng::RefPtr<CMOXCharacter> character;
     eng::RefPtr<CMOXScreenBurner> screenBurner; // a child of the block layer
@@ -289,6 +300,8 @@ private:
     bool finished = false;
     bool gameEndScheduled = false;
     bool swallowing = false; // a black hole is taking the character
+    eng::RefPtr<CMOXRevivalPopup> revivalPopup; // while it is open (a child)
+    bool revivalOffered = false;
     RunEnd endReason = RunEndNone;
     int burnerCatches = 0;
     bool landed = false;

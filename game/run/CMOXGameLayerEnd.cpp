@@ -18,6 +18,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXRevivalPopup.h"
 
 #include <algorithm>
 #include <climits>
@@ -230,13 +231,15 @@ void CMOXGameLayer::EndgameSetup()
     ended = true;
     StopAllSchedulersAndLayers();
     CMOXGameManager::sharedGameManager()->GameWillEnd();
-    // In Endless mode the revival popup is offered here while the daily
-    // challenge reports revival gifts; without them the run ends.
-    ScheduleGameEnd();
+    // In Endless mode a player holding revival gifts may go on; without
+    // them, or once the offer has passed, the run ends.
+    if (!OfferRevival())
+        ScheduleGameEnd();
 }
 
 void CMOXGameLayer::RevivalPopupTimedout()
 {
+    revivalPopup = nullptr;
     ScheduleGameEnd();
 }
 

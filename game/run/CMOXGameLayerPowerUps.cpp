@@ -25,6 +25,7 @@
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXRevivalPopup.h"
 
 #include <limits>
 
@@ -504,8 +505,9 @@ void CMOXGameLayer::CheckHeadStart()
 
 void CMOXGameLayer::SelectedRevivalType(ERevivalTypes type)
 {
-    // The popup forgets itself and the daily challenge counts the gift used
-    // once those screens are part of the run.
+    // The popup leaves by itself; the gift chosen is used up.
+    revivalPopup = nullptr;
+    CMOXRevivalPopup::RevivalConsumed(type);
     manager()->setRevivalType(type);
     StartAllSchedulersAndLayers();
     RevivalSetup();

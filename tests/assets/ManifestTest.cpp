@@ -191,6 +191,8 @@ protected:
         manager->LoadUISpriteSheet();
         manager->LoadStageSpritesheet();
         manager->LoadGameplaySpriteSheet();
+        // Added by the end of a run for the game-over screen.
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile("user_interface/game_over/gameoverSprites.plist");
     }
 
     static bool resolves(const std::string& name)
@@ -727,6 +729,15 @@ TEST_F(Manifest, EveryPictureAndListNamedInTheGameCodeIsThere)
             names.push_back(std::move(n));
     }
     ASSERT_FALSE(names.empty()) << "no picture or list names found under " << gameDir;
+    // Names the code passes along but never opens: the run's backdrop takes
+    // its pictures from the stage, not from the name it is created with.
+    const std::set<std::string> unopened = {"Pirate_ingame_bg.png"};
+    // The backdrops' sheets, one per stage and the Endless sky.
+    const char* const backdropSheets[] = {
+        "backgrounds/pirate/pirateBackground.plist",         "backgrounds/stone_age/stone_age.plist",
+        "backgrounds/egyptian/EgyptianDesert.plist",         "backgrounds/food_factory/food_factory.plist",
+        "backgrounds/futuristic_city/futuristic_city.plist", "backgrounds/normal/endless_background.plist",
+    };
 
     for (const char* set : kSets) {
         SCOPED_TRACE(set);
@@ -735,8 +746,12 @@ TEST_F(Manifest, EveryPictureAndListNamedInTheGameCodeIsThere)
         loadRunSheets();
         for (const Character& c : kCharacters)
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheetOf(c));
+        for (const char* sheet : backdropSheets)
+            EXPECT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
         std::vector<std::string> missing;
         for (const SourceName& n : names) {
+            if (unopened.count(n.name))
+                continue;
             // Files the game itself writes into the writable directory.
             if (n.name == "MissionsDocData.plist")
                 continue;

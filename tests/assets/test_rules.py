@@ -119,6 +119,34 @@ class LoopSeam(unittest.TestCase):
         self.assertTrue(check_assets.loop_seam_problems(faded, self.rate))
 
 
+class DailyData(unittest.TestCase):
+    def test_the_shipped_data_passes(self):
+        plists.daily_challenge_spawning()
+
+    def test_every_meal_of_the_table_has_a_picture(self):
+        from data import tables
+        from sheets import food
+        self.assertEqual(set(tables.MEAL_NAMES), set(food.MEALS))
+
+    def test_data_the_game_could_not_play_is_refused(self):
+        from data import tables
+        good = dict(meals=tables.DAILY_MEALS, rates=[40, 100], distances=[150, 250],
+                    weights=[1, 0, 0, 0, 0, 0], prizes=plists.DAILY_PRIZE_TEXTS)
+        bad = [
+            dict(meals=tables.DAILY_MEALS[:6]),
+            dict(meals=[[]] + tables.DAILY_MEALS[1:]),
+            dict(meals=[["lava_cake"]] + tables.DAILY_MEALS[1:]),
+            dict(rates=[]), dict(distances=[150]), dict(rates=[0, 100]),
+            dict(distances=[250, 150]), dict(distances=[-1, 150]),
+            dict(weights=[0] * 6), dict(weights=[1, -1, 0, 0, 0, 0]), dict(weights=[1] * 5),
+            dict(prizes=plists.DAILY_PRIZE_TEXTS[:4]),
+        ]
+        plists.check_daily(**good)
+        for change in bad:
+            with self.subTest(change=change), self.assertRaises(ValueError):
+                plists.check_daily(**{**good, **change})
+
+
 class ModeData(unittest.TestCase):
     def test_a_bag_under_one_hundred_is_refused(self):
         with self.assertRaises(ValueError):

@@ -74,4 +74,41 @@ TEST(BotReport, TheBotIsTimedApartFromTheGamesFrame)
     fs::remove_all(dir);
 }
 
+TEST(BotReport, EachRunIsPlayedTheGivenDaysAfterTheOneBefore)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("mungo-bot-days-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "assets");
+    Options o;
+    o.headless = o.autoplay = true;
+    o.start = StartRequest{};
+    o.seconds = 0.05;
+    o.width = o.height = 64;
+    o.runs = 3;
+    o.daysPerRun = 2;
+    o.date = "2026-02-27";
+    o.assetsDir = (dir / "assets").string();
+    o.profileDir = (dir / "profile").string();
+    o.reportFile = (dir / "runs.json").string();
+    GameHooks hooks;
+    hooks.startRun = [](const StartRequest&, int) { return true; };
+    hooks.runOver = [] { return false; };
+    hooks.report = [] { return RunReport{}; };
+    EmptyGame game;
+    {
+        DesktopApp app(o, &game, hooks);
+        ASSERT_EQ(app.run(), 0);
+    }
+    std::ifstream in(o.reportFile);
+    std::stringstream json;
+    json << in.rdbuf();
+    std::vector<std::string> dates;
+    const std::regex date("\"date\": \"([0-9-]+)\"");
+    const std::string text = json.str();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), date); it != std::sregex_iterator(); ++it)
+        dates.push_back((*it)[1]);
+    EXPECT_EQ(dates, (std::vector<std::string>{"2026-02-27", "2026-03-01", "2026-03-03"}));
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -10,9 +10,9 @@ using namespace desktop;
 
 TEST(Options, ParsesTheRunOptions)
 {
-    auto r =
-        parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date", "2026-12-24",
-                      "--fps", "30", "--renderer", "software", "--lint-levels", "a.tmx", "dir", "--json"});
+    auto r = parseOptions({"--headless", "--start", "arcade:2:3", "--seed", "7", "--size", "480x800", "--date",
+                           "2026-12-24", "--fps", "30", "--renderer", "software", "--days-per-run", "1",
+                           "--lint-levels", "a.tmx", "dir", "--json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.start);
@@ -21,6 +21,7 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_EQ(r.options.seed, 7);
     EXPECT_EQ(r.options.width, 480);
     EXPECT_EQ(*r.options.date, "2026-12-24");
+    EXPECT_EQ(r.options.daysPerRun, 1);
     EXPECT_EQ(r.options.lintPaths, (std::vector<std::string>{"a.tmx", "dir"}));
     EXPECT_TRUE(r.options.json);
     EXPECT_EQ(r.options.renderer, Options::Renderer::Software);
@@ -38,11 +39,15 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--start", "arcade:6"},
                                                            {"--start", "endless:2"},
                                                            {"--fps", "0"},
+                                                           {"--screen", "nosuch"},
+                                                           {"--screen"},
                                                            {"--renderer", "gpu"},
+                                                           {"--days-per-run", "-1"},
+                                                           {"--days-per-run", "367"},
                                                            {"--lint-levels"},
                                                            {"--screen", "shop"},
-                                                           {"--screen", "menu", "--start", "endless"},
-                                                           {"--showcase", "--start", "arcade"}}) {
+                                                           {"--showcase", "--start", "arcade"},
+                                                           {"--showcase", "--screen", "menu"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
 }

@@ -42,8 +42,9 @@ TEST(RunReport, AfterARunTheReportAgreesWithTheProfile)
         EXPECT_EQ(r.score, store.getIntegerForKey(ProfileKeys::KeyOfCurrentScore, -1));
         EXPECT_EQ(r.score, r.distance * 10 + 3 * 20);
         EXPECT_EQ(r.score, store.getIntegerForKey(ProfileKeys::HighScoreEndlessKeys[0], -1));
-        EXPECT_EQ(r.cookies, store.getIntegerForKey(ProfileKeys::CurrentBobbinCoins, -1));
-        EXPECT_EQ(r.lasagnas, store.getIntegerForKey(ProfileKeys::CurrentLasagnas, -1));
+        // The game-over screen has banked the run's amounts into the totals.
+        EXPECT_EQ(r.cookies, store.getIntegerForKey(ProfileKeys::TotalBobbinCoins, -1));
+        EXPECT_EQ(r.lasagnas, store.getIntegerForKey(ProfileKeys::Lasagnas, -1));
         EXPECT_EQ(r.gcoins, store.getIntegerForKey(ProfileKeys::GCoins, -1));
         EXPECT_EQ(r.distance, store.getIntegerForKey(ProfileKeys::DistanceEndless, -1));
         EXPECT_EQ(r.burnerCatches, 0);

@@ -32,6 +32,9 @@ TEST_F(SceneFixture, ParallaxChildrenLandAtOffsetPlusRatioTimesPosition)
     p->setPosition(0, -300);
     p->updateChildPositions();
     EXPECT_EQ(p->convertToWorldSpace(slow->getPosition()), Vec2(10, -30));
+    p->incrementOffset(Vec2(0, -40), slow);
+    p->updateChildPositions();
+    EXPECT_EQ(p->convertToWorldSpace(slow->getPosition()), Vec2(10, -70));
     p->removeChild(slow);
     Vec2 ratio;
     EXPECT_FALSE(p->getRatio(slow, ratio));

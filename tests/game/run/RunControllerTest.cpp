@@ -10,6 +10,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/level/CMOXBlockLayer.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/run/CMOXCollisionFunctions.h"
@@ -500,8 +501,10 @@ TEST_F(RunController, PausingStopsTheTimersAndActionsOfElementsAndTheSubtree)
     EXPECT_EQ(element->fired, 1); // the rest of its delay ran after the resume
     EXPECT_GT(mover->getPositionX(), x);
 
+    // The level may have grown meanwhile; releasing the element takes only it away.
+    const std::size_t live = CMOXGameLayer::getRegisteredElementCount();
     element = nullptr;
-    EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), registered);
+    EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), live - 1);
 }
 
 TEST_F(RunController, ARunPausedDuringItsFadeInStaysPaused)
@@ -654,6 +657,7 @@ TEST_F(RunController, RunsLeaveNoNodesBehind)
 {
     CMOXScores::getSharedScores(); // these live for the whole process
     CMOXMissionManager::sharedManager();
+    CMOXDailyChallengeHandler::SharedHandler();
     const long before = eng::Node::getLiveNodeCount();
     startRun();
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();

@@ -205,7 +205,9 @@ TEST_F(RunEnd, AnArcadeRunFromFourThousandMetresToTheEndOpensTheNextStageWithIts
     h->stepSeconds(2.1f);
     ASSERT_TRUE(run->hasFinished());
     EXPECT_EQ(store().getIntegerForKey(keys::KeyOfCurrentScore, 0), 6000);
-    EXPECT_EQ(store().getIntegerForKey(keys::CurrentDistance, 0), 6000);
+    // The game-over screen that follows banks the run's metres.
+    EXPECT_EQ(store().getIntegerForKey(keys::TotalDistance, 0), 6000);
+    EXPECT_EQ(store().getIntegerForKey(keys::CurrentDistance, -1), 0);
     EXPECT_EQ(store().getIntegerForKey(keys::StageDistanceKeys[ThemePirate], 0), 6700);
     EXPECT_TRUE(store().getBoolForKey(keys::StageUnlockedKeys[ThemeStoneAge], false));
     EXPECT_TRUE(store().getBoolForKey("PirateCompleted", false));

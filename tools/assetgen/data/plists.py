@@ -157,7 +157,35 @@ def daily_challenge():
                       for i, meals in enumerate(tables.DAILY_MEALS)}}
 
 
+# The prize popup names these: 500, 750, 1000 and 1500 cookies, then the box.
+DAILY_PRIZE_TEXTS = [(500, False), (750, False), (1000, False), (1500, False), (0, True)]
+
+
+def check_daily(meals, rates, distances, weights, prizes, known=tables.MEAL_NAMES):
+    """Refuses daily-challenge data that the game could not play as meant."""
+    if len(meals) != 7:
+        raise ValueError(f"{len(meals)} meal lists; the challenge cycles through 7 days")
+    for day, names in enumerate(meals, 1):
+        if not names:
+            raise ValueError(f"day {day} has no meal")
+        for name in names:
+            if name not in known:
+                raise ValueError(f"day {day}: '{name}' is not in the meal table")
+    if not rates or len(rates) != len(distances):
+        raise ValueError(f"{len(rates)} spawn rates for {len(distances)} spawn distances")
+    if any(not 1 <= r <= 100 for r in rates):
+        raise ValueError(f"spawn rates {rates} must be percentages from 1 to 100")
+    if any(d < 0 for d in distances) or list(distances) != sorted(distances):
+        raise ValueError(f"spawn distances {distances} must be metres that do not fall")
+    if len(weights) != 6 or any(w < 0 for w in weights) or sum(weights) == 0:
+        raise ValueError(f"mystery box weights {weights}: one per gift (6), none negative, not all 0")
+    if list(prizes) != DAILY_PRIZE_TEXTS:
+        raise ValueError(f"prizes {prizes} differ from what the prize popup shows {DAILY_PRIZE_TEXTS}")
+
+
 def daily_challenge_spawning():
+    check_daily(tables.DAILY_MEALS, tables.DAILY_SPAWN_RATES, tables.DAILY_SPAWN_DISTANCES,
+                tables.MYSTERY_BOX_WEIGHTS, tables.DAILY_PRIZES)
     return {
         "Meals": [list(m) for m in tables.DAILY_MEALS],
         "SpawnRates": list(tables.DAILY_SPAWN_RATES),

@@ -77,10 +77,10 @@ BOOSTER_SPAWNING = [
 # the very first obstacle (100 to 150 m).
 OBSTACLE_SPAWNING = [
     (0, {"Enemy": 0, "Trap": 2, "Box": 8}),
-    (600, {"Enemy": 2, "Trap": 4, "Box": 6}),
-    (1500, {"Enemy": 3, "Trap": 4, "Box": 4}),
-    (3000, {"Enemy": 4, "Trap": 4, "Box": 3}),
-    (5000, {"Enemy": 5, "Trap": 5, "Box": 3}),
+    (600, {"Enemy": 1, "Trap": 4, "Box": 7}),
+    (1500, {"Enemy": 1, "Trap": 4, "Box": 6}),
+    (3000, {"Enemy": 2, "Trap": 4, "Box": 5}),
+    (5000, {"Enemy": 2, "Trap": 5, "Box": 5}),
 ]
 
 # ---------------------------------------------------------------------------
@@ -150,6 +150,13 @@ BOOSTERS = [
 # ---------------------------------------------------------------------------
 # Daily challenge: the seven meal lists (names of the meal table), the spawn
 # attempts and the prizes of streak days 1 to 5.
+# The game's meal table: the names a meal list may use (each has a picture).
+MEAL_NAMES = [
+    "cheeseburger", "coke_can", "fries", "strawberry_sundae", "coffee", "blueberry_muffin", "sausage_roll",
+    "cheese_cake", "borsch_soup", "salad_bowl", "meatloaf", "spagetti_bowl", "orange_juice", "sunny_eggs",
+    "sausage", "toast", "grape_fanta", "chocolate_donut", "handful_skittles", "chips_bag", "pretzel", "hot_dog",
+    "apple_juice", "banana_bread", "apple", "pbj_sandwich",
+]
 DAILY_MEALS = [
     ["cheeseburger", "fries", "coke_can", "strawberry_sundae"],
     ["coffee", "blueberry_muffin", "orange_juice", "toast"],

@@ -13,7 +13,7 @@ def _sky(ctx, w, h, theme):
 
 
 def arcade_frames(theme, wall_names=("Wall-1.png", "Wall-3.png"), deco_names=("Wall-2.png", "Wall-4.png"),
-                  trees=("Tree-1.png",), wing=False, roll="1Desert_bg.png", deco=DECO):
+                  trees=("Tree-1.png",), wing=False, roll="1Desert_bg.png", deco=DECO, roll_size=ROLL):
     out = [frame(wall_names[0], WALL[0], WALL[1], backdrop.wall_column, theme, False)]
     if wall_names[1] and wall_names[1] != wall_names[0]:
         out.append(frame(wall_names[1], WALL[0] * 1.2, WALL[1], backdrop.wall_column, theme, True))
@@ -24,7 +24,7 @@ def arcade_frames(theme, wall_names=("Wall-1.png", "Wall-3.png"), deco_names=("W
         out.append(frame(t, TREE[0], TREE[1], backdrop.tree, theme, i + 1))
     if wing:
         out.append(frame("ship-wing.png", 220, 170, lambda c, w, h: backdrop.ship_wing(c, w, h)))
-    out.append(frame(roll, ROLL[0], ROLL[1], backdrop.rolling_piece, theme))
+    out.append(frame(roll, roll_size[0], roll_size[1], backdrop.rolling_piece, theme))
     return out
 
 

@@ -5,7 +5,10 @@ SHEET = "backgrounds/food_factory/food_factory.plist"
 
 
 def frames():
-    return arcade_frames("food_factory", ("wall_1.png", None), ("wall_2.png", None), (), roll="wall_3.png", deco=(520, 170))
+    # The hall's first shelf piece stands at mid-screen and the next one half a
+    # piece lower: a piece taller than a screen leaves no gap between them.
+    return arcade_frames("food_factory", ("wall_1.png", None), ("wall_2.png", None), (), roll="wall_3.png", deco=(520, 170),
+                         roll_size=(640, 1000))
 
 
 def files():
