@@ -83,6 +83,23 @@ bool openGameOver(const Options& o)
     return m->getCurrentScene() == SceneGameOver && m->getCurrentSceneInstance() != nullptr;
 }
 
+// An Endless run that has just ended with three free-spin coins: the slot
+// machine over it, waiting for the first pull (a new profile's first spin wins).
+bool openSlotMachine(const Options& o)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeEndless);
+    setCharacter(o);
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    if (!run)
+        return false;
+    CMOXScores::getSharedScores()->setNumberOfGCoins(3);
+    run->EndgameSetup();
+    run->EndGame();
+    return m->getCurrentScene() == SceneSlotMachine;
+}
+
 // A menu screen as its button opens it; the scratch profile of --screen is a
 // new player's, so the first-visit hints lock the screen as they would.
 bool openMenuScreen(ESceneType type)
@@ -130,6 +147,7 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"checkpoints", "the checkpoint screen of a stage (--start arcade:STAGE chooses it)", openCheckpoints},
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
+        {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
     };
     return screens;
 }

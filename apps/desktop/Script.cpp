@@ -107,7 +107,8 @@ ScriptParse parseScript(const std::string& text)
         } else if (cmd == "expect-screen") {
             c.kind = ScriptCommand::Kind::ExpectScreen;
             if (w.size() != 2 || !knownScreen(w[1]))
-                return fail("expect-screen needs one of: title, menu, stages, checkpoints, gameplay, gameover");
+                return fail("expect-screen needs one of: title, menu, stages, checkpoints, gameplay, gameover, "
+                            "slotmachine");
             c.name = w[1];
         } else if (cmd == "expect-text") {
             c.kind = ScriptCommand::Kind::ExpectText;
