@@ -65,8 +65,8 @@ public:
 
 GameBridge::GameBridge()
 {
-    // There is no main menu yet: home from the game-over screen starts the
-    // run the program was given again.
+    // Should the main menu not open, home from the game-over screen starts
+    // the run the program was given again.
     CMOXGameOverScene::setHomeStandIn([this] {
         CMOXGameManager::sharedGameManager()->setCheckPointType(m_start.checkpoint);
         startRun(m_start, m_character);
@@ -147,6 +147,23 @@ void GameBridge::controlButton(bool left, bool down)
         down ? hud->RightClickBegin(button) : hud->RightClickEnd(button);
 }
 
+namespace {
+
+// The screens that scripts expect, by name.
+struct NamedScreen {
+    const char* name;
+    ESceneType scene;
+};
+constexpr NamedScreen kScreens[] = {{"title", SceneTitle},
+                                    {"menu", SceneMainMenu},
+                                    {"stages", SceneStageSelect},
+                                    {"checkpoints", SceneCheckPointSelect},
+                                    {"gameplay", SceneGameplay},
+                                    {"gameover", SceneGameOver},
+                                    {"slotmachine", SceneSlotMachine}};
+
+} // namespace
+
 GameHooks GameBridge::hooks()
 {
     GameHooks h;
@@ -165,6 +182,13 @@ GameHooks GameBridge::hooks()
     h.pause = [this] { pause(); };
     h.controlButton = [this](bool left, bool down) { controlButton(left, down); };
     h.usesTiltControls = [] { return CMOXSettingsManager::SharedSettingsManager()->GetControlType() == ControlTilt; };
+    h.currentScreen = [] {
+        const ESceneType current = CMOXGameManager::sharedGameManager()->getCurrentScene();
+        for (const NamedScreen& s : kScreens)
+            if (s.scene == current)
+                return std::string(s.name);
+        return std::string();
+    };
     h.autoplayStep = [this](float dt) { autoplay(dt); };
     h.describe = [this] { return describe(); };
     h.runOver = [this] { return runOver(); };

@@ -149,11 +149,51 @@ bool openSlotMachine(const Options& o)
     return m->getCurrentScene() == SceneSlotMachine;
 }
 
+// A menu screen as its button opens it; the scratch profile of --screen is a
+// new player's, so the first-visit hints lock the screen as they would.
+bool openMenuScreen(ESceneType type)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    if (type == SceneStageSelect || type == SceneCheckPointSelect)
+        m->setGameMode(GameModeArcade);
+    const eng::Scene* before = m->getCurrentSceneInstance();
+    m->loadScene(type);
+    return m->getCurrentScene() == type && m->getCurrentSceneInstance() != before;
+}
+
+bool openTitle(const Options&)
+{
+    // The launch shows it already.
+    return CMOXGameManager::sharedGameManager()->getCurrentScene() == SceneTitle;
+}
+
+bool openMenu(const Options&)
+{
+    return openMenuScreen(SceneMainMenu);
+}
+
+bool openStages(const Options&)
+{
+    return openMenuScreen(SceneStageSelect);
+}
+
+// With --start arcade:STAGE, that stage's checkpoints; the Pirate's otherwise.
+bool openCheckpoints(const Options& o)
+{
+    CMOXGameManager::sharedGameManager()->setArcadeTheme(arcade(o) ? static_cast<EArcadeThemes>(o.start->stage - 1)
+                                                                   : ThemePirate);
+    return openMenuScreen(SceneCheckPointSelect);
+}
+
 } // namespace
 
 const std::vector<ScreenEntry>& screenRegistry()
 {
     static const std::vector<ScreenEntry> screens = {
+        {"title", "the title screen", openTitle},
+        {"menu", "the main menu", openMenu},
+        {"stages", "the stage screen of Arcade mode", openStages},
+        {"checkpoints", "the checkpoint screen of a stage (--start arcade:STAGE chooses it)", openCheckpoints},
         {"hud", "a run with its HUD and a booster's bar", openHud},
         {"pause", "a run paused under the pause screen", openPause},
         {"settings", "the settings screen, as the main menu opens it", openSettings},

@@ -20,9 +20,13 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXCheckPointSelectionScene.h"
 #include "game/screens/CMOXGameHudLayer.h"
+#include "game/screens/CMOXGameMenuTitleScene.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXSettingsLayer.h"
+#include "game/screens/CMOXStageSelectScene.h"
 
 #include <cfloat>
 
@@ -241,6 +245,18 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
     }
     if (type == SceneSlotMachine)
         return CMOXSlotMachine::GetScene();
+    switch (type) {
+    case SceneTitle:
+        return CMOXGameMenuTitleScene::GetScene();
+    case SceneMainMenu:
+        return CMOXMainMenuScene::GetScene();
+    case SceneStageSelect:
+        return CMOXStageSelectScene::GetScene();
+    case SceneCheckPointSelect:
+        return CMOXCheckPointSelectionScene::GetScene();
+    default:
+        break;
+    }
     // The screens themselves register here as they are built; until a
     // screen exists its identifier builds nothing.
     eng::log("game manager: no screen is available for scene %d", static_cast<int>(type));
