@@ -22,7 +22,7 @@ bool haveAssets()
     return dir && std::filesystem::is_directory(dir);
 }
 
-TEST(GameBridgeKeys, ArrowsPressTheButtonsPPausesAndResumesAndQuitStartsTheRunAgain)
+TEST(GameBridgeKeys, ArrowsPressTheButtonsPPausesAndResumesAndQuitLeadsToTheMainMenu)
 {
     if (!haveAssets())
         GTEST_SKIP() << "no generated asset tree";
@@ -62,9 +62,10 @@ TEST(GameBridgeKeys, ArrowsPressTheButtonsPPausesAndResumesAndQuitStartsTheRunAg
         hooks.pause();
         hud->getPauseScreen()->QuitCallback(nullptr);
         h.step(2);
-        ASSERT_NE(m->getGameLayer(), nullptr);
-        EXPECT_NE(m->getGameLayer(), run);
-        EXPECT_NE(m->getHudLayer(), nullptr);
+        // Quit leaves the run for the main menu.
+        EXPECT_EQ(m->getCurrentScene(), SceneMainMenu);
+        EXPECT_EQ(hooks.currentScreen(), "menu");
+        EXPECT_EQ(m->getHudLayer(), nullptr);
     }
     CMOXGameManager::purgeSharedGameManager();
 }

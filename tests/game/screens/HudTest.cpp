@@ -325,7 +325,9 @@ TEST_F(Hud, RestartAndQuitAskFirstAndThenLeaveTheRun)
         ASSERT_TRUE(h->tapNode(screen->getPopup()->getYesButton()->getMenuItem()));
         h->step(2);
         if (quit) {
-            EXPECT_EQ(homes, 1);
+            // The main menu exists, so the stand-in for it is not needed.
+            EXPECT_EQ(homes, 0);
+            EXPECT_EQ(m->getCurrentScene(), SceneMainMenu);
             EXPECT_EQ(m->getHudLayer(), nullptr);
         } else {
             EXPECT_EQ(homes, 0);

@@ -211,6 +211,7 @@ TEST_F(RevivalInARun, AfterABlackHoleTheRevivedCharacterComesBackOutOfIt)
     CMOXGameLayer* run = startRun(GameModeEndless);
     ASSERT_NE(run, nullptr);
     eng::RefPtr<CMOXGameLayer> keep(run);
+    h->stepSeconds(2); // past the start sequence, the character falling
     CMOXCharacter* character = run->getCharacter();
     eng::Sprite* sprite = character->getElementSprite();
     ASSERT_NE(sprite, nullptr);
