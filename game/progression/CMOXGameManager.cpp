@@ -19,7 +19,9 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXDailyChallange.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/screens/CMOXMissionScene.h"
 
 #include <cfloat>
 
@@ -215,11 +217,15 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
         break;
+    case SceneMissions:
+        LoadUISpriteSheet();
+        return CMOXMissionScene::GetScene();
+    case SceneDailyChallenge:
+        LoadUISpriteSheet();
+        return CMOXDailyChallange::GetScene();
     case SceneProfile:
     case SceneSettings:
     case SceneShop:
-    case SceneMissions:
-    case SceneDailyChallenge:
     case SceneShopBoosters:
         LoadUISpriteSheet();
         break;
