@@ -12,7 +12,8 @@
 #include "game/progression/CMOXMissionManager.h"
 
 #include <algorithm>
-#include <cstring>
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -28,10 +29,56 @@ bool indexedKind(const std::string& kind)
     return kind == "characterDistance" || kind == "ThemeDistance" || kind == "CompleteTheme";
 }
 
+// The kinds in the order the mission file lists them, which is the order of
+// the rows. A dictionary only keeps its keys sorted, so the order is kept here;
+// kinds the game does not know follow in the dictionary's order.
+constexpr const char* kRowOrder[] = {
+    "coins",          "lasagnas",
+    "distance",       "dollar",
+    "superman",       "thunderbolt",
+    "Powerup",        "gravitybelt",
+    "lotto",          "slotmachine",
+    "trap",           "die",
+    "tunnel",         "dchallenge",
+    "WithoutCoin",    "WithoutItem",
+    "Upgrade",        "Gadget",
+    "GadgetSlot",     "Barley",
+    "UnlockAllChars", "characterDistance",
+    "ThemeDistance",  "CompleteTheme",
+};
+
+std::vector<const std::pair<const std::string, eng::Value>*> kindsInOrder(const eng::ValueMap& missions)
+{
+    std::vector<const std::pair<const std::string, eng::Value>*> out;
+    for (const char* kind : kRowOrder) {
+        auto it = missions.find(kind);
+        if (it != missions.end())
+            out.push_back(&*it);
+    }
+    for (const auto& kv : missions)
+        if (std::find(std::begin(kRowOrder), std::end(kRowOrder), kv.first) == std::end(kRowOrder))
+            out.push_back(&kv);
+    return out;
+}
+
+// The mission files keep their numbers as text ("-1"); anything that reads
+// as no number gives the fallback.
 int intIn(const eng::ValueMap& entry, const char* key, int fallback)
 {
     auto it = entry.find(key);
-    return it != entry.end() && it->second.isNumber() ? it->second.asInt() : fallback;
+    if (it == entry.end())
+        return fallback;
+    const eng::Value& v = it->second;
+    if (v.isNumber())
+        return v.asInt();
+    if (v.isString()) {
+        const std::string& s = v.asString();
+        char* end = nullptr;
+        const long n = std::strtol(s.c_str(), &end, 10);
+        if (!s.empty() && end && *end == '\0' && n >= INT_MIN && n <= INT_MAX)
+            return static_cast<int>(n);
+    }
+    return fallback;
 }
 
 std::string stringIn(const eng::ValueMap* entry, const char* key)
@@ -68,7 +115,9 @@ void aspectScale(eng::Sprite* s)
 std::vector<CMOXMissionScene::Row> CMOXMissionScene::BuildRows(const eng::ValueMap& missions)
 {
     std::vector<Row> rows;
-    for (const auto& [kind, value] : missions) {
+    for (const auto* kv : kindsInOrder(missions)) {
+        const std::string& kind = kv->first;
+        const eng::Value& value = kv->second;
         if (!value.isVector())
             continue;
         const eng::ValueVector& entries = value.asValueVector();
@@ -285,6 +334,7 @@ eng::TableViewCell* CMOXMissionScene::tableCellAtIndex(eng::TableView* table, un
         cell->addChild(name, 2);
     }
     if (eng::Label* about = eng::Label::create(stringIn(text, "description"), kFont, 20, eng::Size(W / 2, 0))) {
+        about->setColor(eng::Color3B(90, 60, 30));
         about->setPosition(ox + r * 0.53f * W, 0.04f * H);
         cell->addChild(about, 3);
     }

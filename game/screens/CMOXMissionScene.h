@@ -35,7 +35,7 @@ public:
     };
 
     // The rows of a dictionary in the mission file's format, kinds in the
-    // dictionary's order and entries in array order.
+    // file's order and entries in array order.
     static std::vector<Row> BuildRows(const eng::ValueMap& missions);
     // How far a row has come, 0 to 100.
     static float PercentageForRow(const Row& row);

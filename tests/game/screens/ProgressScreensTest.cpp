@@ -1,6 +1,7 @@
 // The mission list's rows and indicators, and the daily-challenge overview's
 // columns for the days of a streak.
 #include "engine/io/UserDefault.h"
+#include "engine/scene/ProgressTimer.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/progression/CMOXDailyChallengeHandler.h"
@@ -16,9 +17,10 @@ namespace {
 
 using Row = CMOXMissionScene::Row;
 
+// The mission files keep their numbers as text.
 eng::ValueMap mission(const char* name, int limit)
 {
-    return eng::ValueMap{{"name", name}, {"limit", limit}};
+    return eng::ValueMap{{"name", name}, {"limit", std::to_string(limit)}};
 }
 
 // A cookie ladder of two missions with its progress record, and two
@@ -29,7 +31,8 @@ eng::ValueMap missions(int lastAchieved, int totalCollected, int mungoLimit, int
     rusko["distanceCovered"] = ruskoCovered;
     return eng::ValueMap{
         {"coins", eng::ValueVector{mission("50 cookies", 50), mission("200 cookies", 200),
-                                   eng::ValueMap{{"lastAchieved", lastAchieved}, {"totalCollected", totalCollected}}}},
+                                   eng::ValueMap{{"lastAchieved", std::to_string(lastAchieved)},
+                                                 {"totalCollected", totalCollected}}}},
         {"characterDistance", eng::ValueVector{mission("Mungo runs", mungoLimit), rusko}},
     };
 }
@@ -47,27 +50,28 @@ TEST(MissionRows, LadderRecordIsNeverARowAndKindsKeepTheirOrder)
     const eng::ValueMap m = missions(-1, 25, 1000, 0);
     const std::vector<Row> rows = CMOXMissionScene::BuildRows(m);
     ASSERT_EQ(rows.size(), 4u);
-    // The dictionary's order of kinds, entries in array order.
-    EXPECT_EQ(rows[0].kind, "characterDistance");
+    // The file's order of kinds (the ladders first), entries in array order.
+    EXPECT_EQ(rows[0].kind, "coins");
+    EXPECT_TRUE(rows[1].ladder);
     EXPECT_EQ(rows[1].index, 1);
-    EXPECT_EQ(rows[2].kind, "coins");
-    EXPECT_TRUE(rows[3].ladder);
+    EXPECT_EQ(rows[1].lastAchieved, -1);
+    EXPECT_EQ(rows[1].totalCollected, 25);
+    EXPECT_EQ(rows[2].kind, "characterDistance");
+    EXPECT_FALSE(rows[3].ladder);
     EXPECT_EQ(rows[3].index, 1);
-    EXPECT_EQ(rows[3].lastAchieved, -1);
-    EXPECT_EQ(rows[3].totalCollected, 25);
 }
 
 TEST(MissionRows, IndicatorsFollowTheLadderAndTheDistances)
 {
     struct Case {
         int lastAchieved, totalCollected, mungoLimit, ruskoCovered;
-        std::vector<float> expected; // Mungo, Rusko, 50 cookies, 200 cookies
+        std::vector<float> expected; // 50 cookies, 200 cookies, Mungo, Rusko
     };
     const Case cases[] = {
-        {-1, 25, 1000, 1500, {0, 50, 50, 0}},
-        {0, 25, -999, 0, {100, 0, 100, 12.5f}},
-        {-999, 0, 0, 4000, {0, 100, 100, 100}}, // limit 0: empty; above 100 %: full
-        {5, 0, 1000, 0, {0, 0, 100, 100}},      // a record past the last mission
+        {-1, 25, 1000, 1500, {50, 0, 0, 50}},
+        {0, 25, -999, 0, {100, 12.5f, 100, 0}},
+        {-999, 0, 0, 4000, {100, 100, 0, 100}}, // limit 0: empty; above 100 %: full
+        {5, 0, 1000, 0, {100, 100, 0, 0}},      // a record past the last mission
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "lastAchieved " << c.lastAchieved << ", total " << c.totalCollected);
@@ -143,19 +147,28 @@ TEST_F(ProgressScreens, DailyChallengeColumnsForTheDaysOfAStreak)
     }
 }
 
-TEST_F(ProgressScreens, MissionListShowsEveryMissionOfTheManager)
+TEST_F(ProgressScreens, MissionListShowsTheManagersProgress)
 {
+    // The first cookie mission done and 25 of the next 200 cookies.
+    CMOXMissionManager* missions = CMOXMissionManager::sharedManager();
+    missions->setLastAchievedCoinLevel(0);
+    missions->setCurrentCoinCheckValue(200);
+    missions->setTotalCollectedCoins(25);
+    // Kept as the scene change after a run keeps it.
+    missions->writeMissionDictionaryToPlist();
     CMOXMissionScene* screen = open<CMOXMissionScene>(SceneMissions);
     ASSERT_NE(screen, nullptr);
-    const auto rows = CMOXMissionScene::BuildRows(CMOXMissionManager::sharedManager()->getMissionDataDictionary());
+    const auto rows = CMOXMissionScene::BuildRows(missions->getMissionDataDictionary());
     ASSERT_GT(rows.size(), 20u);
     EXPECT_EQ(screen->getRowCount(), static_cast<int>(rows.size()));
-    // A new player: every indicator starts empty, and the rows drawn hold one.
-    for (const Row& row : rows)
-        EXPECT_EQ(CMOXMissionScene::PercentageForRow(row), 0) << row.kind << " " << row.index;
-    eng::TableViewCell* first = screen->getTableView()->cellAtIndex(0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first->getChildByTag(CMOXMissionScene::kMeterTag), nullptr);
+    const float expected[] = {100, 12.5f, 0};
+    for (unsigned i = 0; i < 3; ++i) {
+        eng::TableViewCell* cell = screen->getTableView()->cellAtIndex(i);
+        ASSERT_NE(cell, nullptr) << "row " << i;
+        auto* meter = dynamic_cast<eng::ProgressTimer*>(cell->getChildByTag(CMOXMissionScene::kMeterTag));
+        ASSERT_NE(meter, nullptr) << "row " << i;
+        EXPECT_FLOAT_EQ(meter->getPercentage(), expected[i]) << "row " << i;
+    }
 }
 
 } // namespace
