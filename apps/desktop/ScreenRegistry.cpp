@@ -88,6 +88,23 @@ bool openGameOver(const Options& o)
     return m->getCurrentScene() == SceneGameOver && m->getCurrentSceneInstance() != nullptr;
 }
 
+// An Endless run that has just ended with three free-spin coins: the slot
+// machine over it, waiting for the first pull (a new profile's first spin wins).
+bool openSlotMachine(const Options& o)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeEndless);
+    setCharacter(o);
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    if (!run)
+        return false;
+    CMOXScores::getSharedScores()->setNumberOfGCoins(3);
+    run->EndgameSetup();
+    run->EndGame();
+    return m->getCurrentScene() == SceneSlotMachine;
+}
+
 // A player some way into the missions: the first cookie mission done and 25
 // of the next 200 cookies collected, half of the first 10 lasagnas.
 bool openMissions(const Options&)
@@ -96,8 +113,8 @@ bool openMissions(const Options&)
     missions->setLastAchievedCoinLevel(0);
     missions->setCurrentCoinCheckValue(200);
     missions->setTotalCollectedCoins(25);
-    // Kept as the scene change after a run keeps it.
     missions->setTotalCollectedLasagnas(5);
+    // Kept as the scene change after a run keeps it.
     missions->writeMissionDictionaryToPlist();
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     m->loadScene(SceneMissions);
@@ -128,6 +145,7 @@ const std::vector<ScreenEntry>& screenRegistry()
     static const std::vector<ScreenEntry> screens = {
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
+        {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
         {"missions", "the mission list of a player some way into the first missions", openMissions},
         {"daily", "the daily challenge on the third day of a streak", openDaily},
     };
