@@ -40,6 +40,7 @@ public:
     eng::Sprite* getTick(int column) const { return ticks[static_cast<std::size_t>(column - 1)].get(); }
     eng::Label* getPrizeLabel() const { return prizeLabel.get(); }
     eng::Label* getUnitLabel() const { return unitLabel.get(); }
+    CMOXButton* getBackButton() const { return backButton.get(); }
     // Today's meal pictures, 0 to 3; none where the data names no meal.
     eng::Sprite* getMealPicture(int i) const { return meals[static_cast<std::size_t>(i)].get(); }
 

@@ -2,6 +2,7 @@
 // columns for the days of a streak.
 #include "engine/io/UserDefault.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/progression/CMOXDailyChallengeHandler.h"
@@ -169,6 +170,19 @@ TEST_F(ProgressScreens, MissionListShowsTheManagersProgress)
         ASSERT_NE(meter, nullptr) << "row " << i;
         EXPECT_FLOAT_EQ(meter->getPercentage(), expected[i]) << "row " << i;
     }
+}
+
+TEST_F(ProgressScreens, BackWithNoMenuToShowKeepsTheScreenUsable)
+{
+    CMOXDailyChallange* daily = open<CMOXDailyChallange>(SceneDailyChallenge);
+    ASSERT_NE(daily, nullptr);
+    daily->BackButtonCallback(nullptr);
+    daily->keyBackClicked();
+    h->stepSeconds(1);
+    // Still on screen, with its meals' pictures, and its button answers again.
+    ASSERT_EQ(h->findFirst<CMOXDailyChallange>(), daily);
+    EXPECT_TRUE(daily->getBackButton()->getEnabled());
+    EXPECT_NE(eng::SpriteFrameCache::getInstance().getSpriteFrameByName("fries.png"), nullptr);
 }
 
 } // namespace
