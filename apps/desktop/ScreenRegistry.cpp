@@ -1,11 +1,16 @@
 #include "apps/desktop/ScreenRegistry.h"
 
+#include "engine/base/Clock.h"
 #include "engine/io/UserDefault.h"
+#include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameHudLayer.h"
+
+#include <ctime>
 
 namespace desktop {
 
@@ -185,6 +190,39 @@ bool openCheckpoints(const Options& o)
     return openMenuScreen(SceneCheckPointSelect);
 }
 
+// A player some way into the missions: the first cookie mission done and 25
+// of the next 200 cookies collected, half of the first 10 lasagnas.
+bool openMissions(const Options&)
+{
+    CMOXMissionManager* missions = CMOXMissionManager::sharedManager();
+    missions->setLastAchievedCoinLevel(0);
+    missions->setCurrentCoinCheckValue(200);
+    missions->setTotalCollectedCoins(25);
+    missions->setTotalCollectedLasagnas(5);
+    // Kept as the scene change after a run keeps it.
+    missions->writeMissionDictionaryToPlist();
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->loadScene(SceneMissions);
+    return m->getCurrentScene() == SceneMissions && m->getCurrentSceneInstance() != nullptr;
+}
+
+// The third day of the challenge with the two days before it won: today's
+// column is the third, still to be won.
+bool openDaily(const Options&)
+{
+    std::tm first = eng::Clock::localNow();
+    first.tm_mday -= 2;
+    first.tm_isdst = -1;
+    std::mktime(&first);
+    store().setStringForKey(ProfileKeys::DailyChallengeFirstDate, DailyChallengeDateString(first));
+    store().setIntegerForKey(ProfileKeys::PreviousDailyChallengeWinDay, 2);
+    store().setIntegerForKey(ProfileKeys::ContinuousDailyChallengeWins, 2);
+    CMOXDailyChallengeHandler::SharedHandler()->UpdateDailyChallengePreferences();
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->loadScene(SceneDailyChallenge);
+    return m->getCurrentScene() == SceneDailyChallenge && m->getCurrentSceneInstance() != nullptr;
+}
+
 } // namespace
 
 const std::vector<ScreenEntry>& screenRegistry()
@@ -200,6 +238,8 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
         {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
+        {"missions", "the mission list of a player some way into the first missions", openMissions},
+        {"daily", "the daily challenge on the third day of a streak", openDaily},
     };
     return screens;
 }

@@ -21,10 +21,12 @@
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXCheckPointSelectionScene.h"
+#include "game/screens/CMOXDailyChallange.h"
 #include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXGameMenuTitleScene.h"
 #include "game/screens/CMOXGameOverScene.h"
 #include "game/screens/CMOXMainMenuScene.h"
+#include "game/screens/CMOXMissionScene.h"
 #include "game/screens/CMOXSettingsLayer.h"
 #include "game/screens/CMOXStageSelectScene.h"
 
@@ -222,10 +224,14 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
         break;
+    case SceneMissions:
+        LoadUISpriteSheet();
+        return CMOXMissionScene::GetScene();
+    case SceneDailyChallenge:
+        LoadUISpriteSheet();
+        return CMOXDailyChallange::GetScene();
     case SceneProfile:
     case SceneShop:
-    case SceneMissions:
-    case SceneDailyChallenge:
     case SceneShopBoosters:
         LoadUISpriteSheet();
         break;
