@@ -16,6 +16,8 @@
 namespace {
 
 constexpr const char* kFont = "Common/Mungo.ttf";
+// The cookie of the item sheet, which the tabs load anyway.
+constexpr const char* kCookiePicture = "objects/in_game_items/cookie_crumb_animation/cookie_crumb0001.png";
 constexpr int kGadgetNameText = 66;
 
 eng::UserDefault& store()
@@ -50,10 +52,24 @@ int cookies()
     return value;
 }
 
+// " %d" and " %d " of the labels, appended rather than concatenated.
+std::string spaced(int value, bool trailing = false)
+{
+    std::string out(1, ' ');
+    out.append(std::to_string(value));
+    if (trailing)
+        out.push_back(' ');
+    return out;
+}
+
 std::string withNumber(const std::string& s, int value)
 {
     const std::size_t at = s.find("%d");
-    return at == std::string::npos ? s : s.substr(0, at) + std::to_string(value) + s.substr(at + 2);
+    if (at == std::string::npos)
+        return s;
+    std::string out = s;
+    out.replace(at, 2, std::to_string(value));
+    return out;
 }
 
 // The pictures of the selected character: files for some, sprite frames for the others.
@@ -125,7 +141,7 @@ bool CMOXCharacterInventory::init()
         return false;
     auto& frames = eng::SpriteFrameCache::getInstance();
     for (const char* sheet : {"user_interface/genericSprites.plist", "user_interface/menuSprites.plist",
-                              "objects/gadgets/gadgetSprites.plist", "user_interface/game_play/gameplaySprites.plist"})
+                              "objects/gadgets/gadgetSprites.plist", "objects/in_game_items/itemSprites.plist"})
         frames.addSpriteFramesWithFile(sheet);
     m_gadgets = CMOXGameManager::GetDictionaryForFilename("Gadgets.plist");
     if (m_gadgets.empty())
@@ -174,10 +190,10 @@ bool CMOXCharacterInventory::init()
             m_locks[i]->setScale(0.7f * f);
             addChild(m_locks[i].get(), 5);
         }
-        m_priceLabels[i] = makeLabel(" " + std::to_string(kSlotPrice) + " ", 30, {at.x, at.y - 95}, this, 5);
+        m_priceLabels[i] = makeLabel(spaced(kSlotPrice, true), 30, {at.x, at.y - 95}, this, 5);
     }
 
-    if (eng::Sprite* icon = CMOXButton::spriteForPicture("hud_coin.png")) {
+    if (eng::Sprite* icon = CMOXButton::spriteForPicture(kCookiePicture)) {
         icon->setPosition({ox + 0.6f * vw, 0.8f * H});
         addChild(icon, 2);
     }
@@ -231,7 +247,7 @@ void CMOXCharacterInventory::UpdateCoins()
 {
     if (!m_cookieLabel)
         return;
-    const std::string s = " " + std::to_string(cookies());
+    const std::string s = spaced(cookies());
     if (m_cookieLabel->getString() != s)
         m_cookieLabel->setString(s);
 }
@@ -455,7 +471,7 @@ void CMOXCharacterInventory::GadgetSelectionCallback(EGadgetType gadget)
     case 3:
         if (!IsSlotBought(m_currentSlot)) {
             if (m_priceLabels[m_currentSlot - 1]) {
-                m_priceLabels[m_currentSlot - 1]->setString(" " + std::to_string(kSlotPrice) + " ");
+                m_priceLabels[m_currentSlot - 1]->setString(spaced(kSlotPrice, true));
                 m_priceLabels[m_currentSlot - 1]->setVisible(true);
             }
             return;

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr const char* kFont = "Common/Mungo.ttf";
+// The cookie of the item sheet, which the tabs load anyway.
+constexpr const char* kCookiePicture = "objects/in_game_items/cookie_crumb_animation/cookie_crumb0001.png";
 constexpr int kSlideTag = 0x534c;
 constexpr float kSlideSeconds = 0.6f;
 constexpr float kElasticRate = 0.4f;
@@ -151,10 +153,8 @@ bool CMOXCharacterSelectLayer::init()
     if (!eng::Layer::init())
         return false;
     auto& frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet :
-         {"user_interface/genericSprites.plist", "user_interface/menuSprites.plist",
-          "user_interface/stage/stageSprites.plist", "user_interface/game_play/gameplaySprites.plist",
-          "objects/in_game_items/itemSprites.plist"})
+    for (const char* sheet : {"user_interface/genericSprites.plist", "user_interface/menuSprites.plist",
+                              "user_interface/stage/stageSprites.plist", "objects/in_game_items/itemSprites.plist"})
         frames.addSpriteFramesWithFile(sheet);
 
     eng::Director* director = eng::Director::getInstance();
@@ -223,7 +223,7 @@ bool CMOXCharacterSelectLayer::init()
 
     // The balances, cookies left and lasagnas right.
     const float y = 0.8f * H;
-    if (eng::Sprite* cookie = CMOXButton::spriteForPicture("hud_coin.png")) {
+    if (eng::Sprite* cookie = CMOXButton::spriteForPicture(kCookiePicture)) {
         cookie->setPosition({ox + 0.12f * vw, y});
         addChild(cookie, 5);
     }
@@ -263,7 +263,8 @@ void CMOXCharacterSelectLayer::UpdateCoins()
     for (auto [label, lasagnas] : {std::pair{m_cookieLabel.get(), false}, std::pair{m_lasagnaLabel.get(), true}}) {
         if (!label)
             continue;
-        const std::string s = " " + std::to_string(balance(balanceKey(lasagnas)));
+        std::string s(1, ' ');
+        s.append(std::to_string(balance(balanceKey(lasagnas))));
         if (label->getString() != s)
             label->setString(s);
     }
