@@ -96,8 +96,7 @@ eng::Label* makeLabel(const std::string& str, float size, eng::Vec2 at, eng::Nod
 
 CMOXCharacterInventory* CMOXCharacterInventory::create()
 {
-    auto* layer = eng::createAutoreleased<CMOXCharacterInventory>();
-    return layer && layer->init() ? layer : nullptr;
+    return eng::createAutoreleased<CMOXCharacterInventory>();
 }
 
 CMOXCharacterInventory::~CMOXCharacterInventory()

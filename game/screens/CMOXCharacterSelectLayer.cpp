@@ -97,8 +97,7 @@ void fitLabel(eng::Label* label, float share)
 
 CMOXCharacterSelectLayer* CMOXCharacterSelectLayer::create()
 {
-    auto* layer = eng::createAutoreleased<CMOXCharacterSelectLayer>();
-    return layer && layer->init() ? layer : nullptr;
+    return eng::createAutoreleased<CMOXCharacterSelectLayer>();
 }
 
 CMOXCharacterSelectLayer::~CMOXCharacterSelectLayer()

@@ -378,4 +378,28 @@ TEST_F(ProfileTabs, SlotsHoldingWhatIsNotAGadgetOrNotBoughtShowEmpty)
     EXPECT_EQ(store().getIntegerForKey(keys::Gadget1, -1), GadgetJetpack);
 }
 
+TEST_F(ProfileTabs, FingerTapsBrowseToALockedCharacterAndOpenItsQuestion)
+{
+    store().setIntegerForKey(keys::TotalBobbinCoins, 5000);
+    CMOXCharacterSelectLayer* tab = selection();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(h->tapNode(tab->getRightArrow()->getTouchItem()));
+    h->stepSeconds(0.7f);
+    ASSERT_EQ(tab->getShownCharacter(), CharacterRusko);
+    // One balance label and one name on screen: the tab is built once.
+    std::size_t balances = 0, names = 0;
+    for (eng::Label* label : h->findAll<eng::Label>()) {
+        balances += label->getString() == " 5000";
+        names += label->isVisible() && label->getString() == "Rusko";
+    }
+    EXPECT_EQ(balances, 1u);
+    EXPECT_EQ(names, 1u);
+    ASSERT_TRUE(h->tapNode(tab->getUnlockButton(CharacterRusko)->getTouchItem()));
+    ASSERT_NE(tab->getUnlockPopup(), nullptr);
+    EXPECT_EQ(tab->getUnlockPopup()->getDescription()->getString(), "Unlock Rusko for 5000 cookies?");
+    confirm(tab->getUnlockPopup());
+    EXPECT_EQ(cookies(), 0);
+    EXPECT_TRUE(tab->getSelectButton()->isVisible());
+}
+
 } // namespace
