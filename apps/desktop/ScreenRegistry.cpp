@@ -157,6 +157,23 @@ bool openInventory(const Options& o)
     return openProfileTabs(o, 1);
 }
 
+// An Endless run that has just ended with three free-spin coins: the slot
+// machine over it, waiting for the first pull (a new profile's first spin wins).
+bool openSlotMachine(const Options& o)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeEndless);
+    setCharacter(o);
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    if (!run)
+        return false;
+    CMOXScores::getSharedScores()->setNumberOfGCoins(3);
+    run->EndgameSetup();
+    run->EndGame();
+    return m->getCurrentScene() == SceneSlotMachine;
+}
+
 } // namespace
 
 const std::vector<ScreenEntry>& screenRegistry()
@@ -166,6 +183,7 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
         {"profile", "the character tab of a player with Pipkin chosen and Dottie open", openProfile},
         {"inventory", "the inventory tab with two of three gadget slots filled", openInventory},
+        {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
     };
     return screens;
 }
