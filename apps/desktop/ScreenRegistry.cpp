@@ -1,14 +1,20 @@
 #include "apps/desktop/ScreenRegistry.h"
 
 #include "engine/base/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/io/UserDefault.h"
+#include "game/app/CMOXTextProvider.h"
 #include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXCharacterInventory.h"
+#include "game/screens/CMOXCharacterSelectLayer.h"
 #include "game/screens/CMOXGameHudLayer.h"
+#include "game/ui/CMOXTabView.h"
 
 #include <ctime>
 
@@ -137,6 +143,74 @@ bool openSettings(const Options&)
     return m->getCurrentSceneInstance() && m->getCurrentSceneInstance() != before;
 }
 
+// A player some way in: 6200 cookies and 350 lasagnas, Pipkin bought and
+// chosen, the Pirate stage done (Dottie open), four gadgets owned and slot 2
+// bought, with Sneakers 1 in slot 1 and the jetpack in slot 2.
+void sampleProfile()
+{
+    using namespace ProfileKeys;
+    store().setIntegerForKey(TotalBobbinCoins, 6200);
+    store().setIntegerForKey(Lasagnas, 350);
+    store().setBoolForKey(IsPipkinUnlocked, true);
+    store().setBoolForKey(IsDottieUnlocked, true);
+    store().setBoolForKey(StageCompletedKeys[0], true);
+    store().setIntegerForKey(KeyOfCharacterSelected, CharacterPipkin);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetLottoTicket], 3);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetSneakers1], 2);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetHamsterBall], 1);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetJetpack], 1);
+    store().setBoolForKey(KeyOfUnlockedGadget2, true);
+    store().setIntegerForKey(Gadget1, GadgetSneakers1);
+    store().setIntegerForKey(Gadget2, GadgetJetpack);
+    store().setIntegerForKey(Gadget3, GadgetNone);
+}
+
+// The character and inventory tabs under their two tab buttons, on the
+// sky colour of the screens between runs; `tab` 0 is the character tab.
+bool openProfileTabs(const Options& o, int tab)
+{
+    sampleProfile();
+    setCharacter(o);
+    CMOXCharacterSelectLayer* select = CMOXCharacterSelectLayer::create();
+    CMOXCharacterInventory* inventory = CMOXCharacterInventory::create();
+    if (!select || !inventory)
+        return false;
+    inventory->setVisible(false);
+    CMOXButton* tabs[2] = {CMOXButton::create(CMOXTabView::kNormalTabPicture, "", "", nullptr, nullptr),
+                           CMOXButton::create(CMOXTabView::kNormalTabPicture, "", "", nullptr, nullptr)};
+    if (!tabs[0] || !tabs[1])
+        return false;
+    tabs[0]->setText(CMOXTextProvider::getLocalizedString(17));
+    tabs[1]->setText(CMOXTextProvider::getLocalizedString(18));
+    CMOXTabView* view = CMOXTabView::create({tabs[0], tabs[1]}, {select, inventory});
+    eng::Scene* scene = eng::Scene::create();
+    if (!view || !scene)
+        return false;
+    eng::Director* d = eng::Director::getInstance();
+    const eng::Size win = d->getWinSize();
+    const float ox = d->getVisibleOrigin().x, vw = d->getVisibleSize().width;
+    tabs[0]->setPosition({ox + 0.3f * vw, 0.9f * win.height});
+    tabs[1]->setPosition({ox + 0.7f * vw, 0.9f * win.height});
+    scene->addChild(eng::LayerColor::create(eng::Color4B(104, 191, 246, 255), win.width, win.height), -5);
+    scene->addChild(view, 10);
+    view->setEnabledTab(tab);
+    if (d->getRunningScene())
+        d->replaceScene(scene);
+    else
+        d->runWithScene(scene);
+    return true;
+}
+
+bool openProfile(const Options& o)
+{
+    return openProfileTabs(o, 0);
+}
+
+bool openInventory(const Options& o)
+{
+    return openProfileTabs(o, 1);
+}
+
 // An Endless run that has just ended with three free-spin coins: the slot
 // machine over it, waiting for the first pull (a new profile's first spin wins).
 bool openSlotMachine(const Options& o)
@@ -237,6 +311,8 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"settings", "the settings screen, as the main menu opens it", openSettings},
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
+        {"profile", "the character tab of a player with Pipkin chosen and Dottie open", openProfile},
+        {"inventory", "the inventory tab with two of three gadget slots filled", openInventory},
         {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
         {"missions", "the mission list of a player some way into the first missions", openMissions},
         {"daily", "the daily challenge on the third day of a streak", openDaily},
