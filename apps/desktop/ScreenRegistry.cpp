@@ -83,6 +83,20 @@ bool openGameOver(const Options& o)
     return m->getCurrentScene() == SceneGameOver && m->getCurrentSceneInstance() != nullptr;
 }
 
+// The shop on its gadget tab with 2 400 cookies to spend: the lotto ticket
+// bought, Sneakers 1 at level 1 and the Superman booster at level 2.
+bool openShop(const Options&)
+{
+    using namespace ProfileKeys;
+    store().setIntegerForKey(TotalBobbinCoins, 2400);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetLottoTicket], 3);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetSneakers1], 1);
+    store().setIntegerForKey(BoosterLevelKeys[ItemSuperman - 1], 2);
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->loadScene(SceneShop);
+    return m->getCurrentScene() == SceneShop && m->getCurrentSceneInstance() != nullptr;
+}
+
 } // namespace
 
 const std::vector<ScreenEntry>& screenRegistry()
@@ -90,6 +104,7 @@ const std::vector<ScreenEntry>& screenRegistry()
     static const std::vector<ScreenEntry> screens = {
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
+        {"shop", "the gadget shop with 2400 cookies, a gadget bought and one upgraded", openShop},
     };
     return screens;
 }

@@ -20,6 +20,7 @@
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/screens/CMOXShopScene.h"
 
 #include <cfloat>
 
@@ -215,12 +216,16 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
         break;
+    case SceneShop:
+        LoadUISpriteSheet();
+        return CMOXShopScene::GetScene();
+    case SceneShopBoosters:
+        LoadUISpriteSheet();
+        return CMOXShopScene::GetBoostersTab();
     case SceneProfile:
     case SceneSettings:
-    case SceneShop:
     case SceneMissions:
     case SceneDailyChallenge:
-    case SceneShopBoosters:
         LoadUISpriteSheet();
         break;
     case SceneStageSelect:
