@@ -9,6 +9,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,7 +20,8 @@ constexpr int kBoostersText = 10;
 
 std::string coinText()
 {
-    return " " + std::to_string(eng::UserDefault::getInstance().getIntegerForKey(ProfileKeys::TotalBobbinCoins, 0));
+    const int coins = eng::UserDefault::getInstance().getIntegerForKey(ProfileKeys::TotalBobbinCoins, 0);
+    return " " + std::to_string(std::max(0, coins));
 }
 
 } // namespace
@@ -61,9 +63,9 @@ bool CMOXShopScene::initWithTab(int tab)
     // The pictures of this screen: the boards and rows, the gadgets, the
     // boosters and the cookie.
     auto& frames = eng::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"user_interface/genericSprites.plist", "user_interface/menuSprites.plist",
-                              "objects/gadgets/gadgetSprites.plist", "objects/in_game_items/itemSprites.plist",
-                              "user_interface/game_play/gameplaySprites.plist"})
+    for (const char* sheet :
+         {"user_interface/genericSprites.plist", "objects/gadgets/gadgetSprites.plist",
+          "objects/in_game_items/itemSprites.plist", "user_interface/game_play/gameplaySprites.plist"})
         frames.addSpriteFramesWithFile(sheet);
 
     eng::Sprite* top = CMOXButton::spriteForPicture("board_up01.png");
@@ -96,6 +98,7 @@ bool CMOXShopScene::initWithTab(int tab)
     const float topY = H - top->getContentSize().height / 2;
 
     m_backButton->setPosition(eng::Vec2(W * 0.15f, topY));
+    m_backButton->setContentSize(eng::Size(0, 0));
     m_backButton->setScale(0.8f);
     addChild(m_backButton.get(), 22);
 

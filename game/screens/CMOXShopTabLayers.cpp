@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kFont = "Common/Mungo.ttf";
 constexpr const char* kCookieIcon = "hud_coin.png";
 constexpr const char* kBuyButton = "btn_yes01.png";
+const eng::Color3B kRowText(92, 52, 24);
 constexpr int kGadgetNameText = 66;  // + gadget type
 constexpr int kBoosterNameText = 82; // + booster type
 
@@ -121,6 +122,7 @@ eng::Label* addLabel(eng::Node* parent, const std::string& str, float size, eng:
         return nullptr;
     label->setAnchorPoint(anchor);
     label->setPosition(position);
+    label->setColor(kRowText);
     parent->addChild(label, 3);
     return label;
 }
@@ -138,7 +140,13 @@ void CMOXShopTabLayer::setVisible(bool visible)
         for (const char* board : {"board_up01.png", "board_down01.png"})
             if (eng::Sprite* s = CMOXButton::spriteForPicture(board))
                 boards += s->getContentSize().height;
-        m_table = eng::TableView::create(this, eng::Size(win.width, win.height - 0.8f * boards));
+        // From just above the bottom board up to the top board, which would
+        // otherwise hide part of the first row.
+        float topBoard = 0;
+        if (eng::Sprite* s = CMOXButton::spriteForPicture("board_up01.png"))
+            topBoard = s->getContentSize().height;
+        const float height = std::min(win.height - 0.8f * boards, win.height - kTableY - topBoard);
+        m_table = eng::TableView::create(this, eng::Size(win.width, height));
         if (!m_table) {
             eng::log("shop: the list of the tab could not be built");
             return;
@@ -146,7 +154,7 @@ void CMOXShopTabLayer::setVisible(bool visible)
         m_table->setDirection(eng::ScrollView::Direction::Vertical);
         m_table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
         m_table->setDelegate(this);
-        m_table->setPosition(eng::Vec2(0, 145));
+        m_table->setPosition(eng::Vec2(0, kTableY));
         addChild(m_table.get(), 1);
     }
     if (m_table)
@@ -223,7 +231,8 @@ void CMOXShopTabLayer::RefreshAfterPurchase(unsigned row)
 
 int CMOXShopTabLayer::Balance()
 {
-    return store().getIntegerForKey(ProfileKeys::TotalBobbinCoins, 0);
+    // A damaged store's negative balance counts as no cookies at all.
+    return std::max(0, store().getIntegerForKey(ProfileKeys::TotalBobbinCoins, 0));
 }
 
 void CMOXShopTabLayer::StorePurchase(const char* levelKey, int level, int balance)
@@ -278,7 +287,9 @@ eng::TableViewCell* CMOXShopTabLayer::BuildCell(eng::TableView* table, int type,
     if (CMOXButton* buy =
             CMOXButton::createScalable(kBuyButton, this, menu_selector(CMOXShopTabLayer::BuyButtonCallBack))) {
         buy->setText(buyText, kFont, 30);
-        buy->setScale(0.7f);
+        // Sized about its own position.
+        buy->setContentSize(eng::Size(0, 0));
+        buy->setScale(0.75f);
         buy->setScrollable(true);
         buy->setTag(type);
         buy->setPosition(eng::Vec2(w * 0.82f, h * 0.3f));

@@ -34,6 +34,7 @@ public:
     static constexpr int kScreenInfo = 7;
     static constexpr int kScreenShortfall = 8;
     static constexpr float kRowHeight = 132;
+    static constexpr float kTableY = 145;
 
     // Builds the table the first time the tab is shown; reloads it whenever
     // the tab is shown or hidden.

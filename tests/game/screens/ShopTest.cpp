@@ -176,31 +176,36 @@ TEST_F(Shop, UpgradingSneakers1ToLevel2ChargesTheLevel2PriceAndFlagsTheUpgrade)
     EXPECT_EQ(missions()->getTotalCollectedGadget(), gadgetsBought) << "an upgrade is not a new gadget";
 }
 
-TEST_F(Shop, OneCookieShortIsToldAndNothingIsBought)
+TEST_F(Shop, AShortfallIsToldAndNothingIsBought)
 {
     struct Case {
         int tab;
         int type;
-        int price;
+        int balance;
+        const char* told;
+        const char* shown;
     };
     const Case cases[] = {
-        {CMOXShopScene::kGadgetsTab, GadgetSneakers1, 800},
-        {CMOXShopScene::kBoostersTab, ItemToyCar, 400},
+        {CMOXShopScene::kGadgetsTab, GadgetSneakers1, 799, "You need 1 more Cookies to buy this item", " 799"},
+        {CMOXShopScene::kBoostersTab, ItemToyCar, 399, "You need 1 more Cookies to buy this item", " 399"},
+        // A damaged store's negative balance is no cookies, and is left as it is.
+        {CMOXShopScene::kGadgetsTab, GadgetSneakers1, -500, "You need 800 more Cookies to buy this item", " 0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        store().setIntegerForKey(keys::TotalBobbinCoins, c.price - 1);
+        SCOPED_TRACE(c.balance);
+        store().setIntegerForKey(keys::TotalBobbinCoins, c.balance);
         CMOXShopScene* shop = open(c.tab == CMOXShopScene::kGadgetsTab ? SceneShop : SceneShopBoosters);
         ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->getCoinLabel()->getString(), c.shown);
         CMOXShopTabLayer* tab = c.tab == CMOXShopScene::kGadgetsTab
                                     ? static_cast<CMOXShopTabLayer*>(shop->getGadgetsLayer())
                                     : shop->getBoostersLayer();
         tapBuy(tab, c.type);
         ASSERT_NE(tab->getPopup(), nullptr);
         EXPECT_EQ(tab->getPopup()->getPopupScreen(), CMOXShopTabLayer::kScreenShortfall);
-        EXPECT_EQ(tab->getPopup()->getDescription()->getString(), "You need 1 more Cookies to buy this item");
+        EXPECT_EQ(tab->getPopup()->getDescription()->getString(), c.told);
         answer(tab, true);
-        EXPECT_EQ(balance(), c.price - 1);
+        EXPECT_EQ(balance(), c.balance);
         EXPECT_EQ(gadgetLevel(GadgetSneakers1), 0);
         EXPECT_EQ(boosterLevel(ItemToyCar), 0);
     }
