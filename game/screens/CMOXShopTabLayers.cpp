@@ -1,7 +1,6 @@
 #include "game/screens/CMOXShopTabLayers.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Label.h"
@@ -99,19 +98,21 @@ const eng::ValueMap* readMap(const eng::ValueMap& dict, const std::string& key)
     return it != dict.end() && it->second.getType() == eng::Value::Type::Map ? &it->second.asValueMap() : nullptr;
 }
 
-// Languages whose confirmation text names the price before the item.
-bool priceFirst()
+// A text naming an item and a number: every "%s" is the name and every "%d"
+// the number, in whichever order the language puts them.
+std::string fillNameAndNumber(const std::string& format, const std::string& name, int number)
 {
-    switch (eng::Application::getInstance().getCurrentLanguage()) {
-    case 1:
-    case 7:
-    case 8:
-    case 15:
-    case 16:
-        return true;
-    default:
-        return false;
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = i + 1 < format.size() && format[i] == '%' ? format[i + 1] : 0;
+        if (c == 's' || c == '@' || c == 'd' || c == '%') {
+            out += c == 'd' ? std::to_string(number) : c == '%' ? std::string("%") : name;
+            ++i;
+        } else {
+            out += format[i];
+        }
     }
+    return out;
 }
 
 eng::Label* addLabel(eng::Node* parent, const std::string& str, float size, eng::Vec2 position, eng::Vec2 anchor,
@@ -432,10 +433,7 @@ void CMOXGadgetsLayer::BuyButtonCallBack(eng::Ref* sender)
     const int balance = Balance();
     if (level < 3 && balance >= price) {
         m_selected = row->type;
-        const std::string& name = getName(row->type);
-        const std::string p = std::to_string(price);
-        OpenPopup(kScreenConfirmGadget, text(184),
-                  priceFirst() ? fill(text(186), {p, name}) : fill(text(186), {name, p}));
+        OpenPopup(kScreenConfirmGadget, text(184), fillNameAndNumber(text(186), getName(row->type), price));
     } else if (level > 2) {
         m_selected = GadgetNone;
         OpenPopup(kScreenInfo, text(130), text(204));

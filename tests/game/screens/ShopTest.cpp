@@ -156,6 +156,20 @@ TEST_F(Shop, TheLottoTicketIsAcquiredAtOnceAndThenOnlyToldSo)
     EXPECT_EQ(balance(), 1000);
 }
 
+TEST_F(Shop, TheQuestionPutsNameAndPriceWhereTheLanguageHasThem)
+{
+    h.reset();
+    CMOXGameManager::purgeSharedGameManager();
+    h = std::make_unique<eng::test::Harness>(eng::test::HarnessOptions{.app = &app, .language = 8});
+    store().setIntegerForKey(keys::TotalBobbinCoins, 6000);
+    CMOXShopScene* shop = open();
+    ASSERT_NE(shop, nullptr);
+    tapBuy(shop->getGadgetsLayer(), GadgetLottoTicket);
+    ASSERT_NE(shop->getGadgetsLayer()->getPopup(), nullptr);
+    EXPECT_EQ(shop->getGadgetsLayer()->getPopup()->getDescription()->getString(),
+              text(66) + "をクッキー5000枚で買いますか？");
+}
+
 TEST_F(Shop, UpgradingSneakers1ToLevel2ChargesTheLevel2PriceAndFlagsTheUpgrade)
 {
     store().setIntegerForKey(keys::TotalBobbinCoins, 2500);
