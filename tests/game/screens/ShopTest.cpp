@@ -299,14 +299,17 @@ TEST_F(Shop, TheBoosterRowsLeaveOutTheDollar)
     EXPECT_EQ(shop->getGadgetsLayer()->getRows().size(), 10u);
 }
 
-TEST_F(Shop, TheBackKeyClosesAPopupFirstAndLeavingReturnsToTheGameOverScreen)
+TEST_F(Shop, BoostOpensTheBoosterTabAndBackClosesAPopupFirstThenReturnsToTheGameOverScreen)
 {
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     m->loadScene(SceneGameOver);
     h->stepSeconds(1);
     eng::Scene* gameOver = eng::Director::getInstance()->getRunningScene();
-    ASSERT_TRUE(m->PushScene(SceneShopBoosters));
+    auto* results = h->findFirst<CMOXGameOverScene>();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(h->tapNode(results->getBoostButton()->getMenuItem()));
     h->stepSeconds(0.5f);
+    EXPECT_EQ(m->getCurrentScene(), SceneShopBoosters);
     auto* shop = h->findFirst<CMOXShopScene>();
     ASSERT_NE(shop, nullptr);
     CMOXBoostersLayer* tab = shop->getBoostersLayer();
