@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMOXGameLayer;
+class CMOXSlotMachine;
 
 namespace desktop {
 
@@ -43,6 +44,11 @@ private:
     // kMaxHazardsSeen of them; none while they can do no harm.
     static constexpr int kMaxHazardsSeen = 16;
     static int hazardsBelow(CMOXGameLayer* run, b2Vec2 position, float depth, float* xs);
+    // The slot machine when it is the screen shown.
+    static CMOXSlotMachine* shownSlotMachine();
+    // The bot at the slot machine: notes each evaluated spin and pulls the
+    // lever again while spins are left.
+    void playSlotMachine(CMOXSlotMachine* machine, float dt);
 
     int m_lastSide = 1;
     float m_lastX = 0;
@@ -59,6 +65,11 @@ private:
     // The run last started: the manager lets go of it when the run hands
     // over to the next screen, and its report is read after that.
     eng::RefPtr<CMOXGameLayer> m_run;
+    // The spins of the slot machine since the run started.
+    std::vector<RunReport::SlotSpin> m_slotSpins;
+    int m_spinsNoted = 0;
+    float m_leverWait = 0;
+    eng::RefPtr<CMOXSlotMachine> m_machine;
 };
 
 } // namespace desktop

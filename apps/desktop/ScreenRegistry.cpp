@@ -83,6 +83,23 @@ bool openGameOver(const Options& o)
     return m->getCurrentScene() == SceneGameOver && m->getCurrentSceneInstance() != nullptr;
 }
 
+// An Endless run that has just ended with three free-spin coins: the slot
+// machine over it, waiting for the first pull (a new profile's first spin wins).
+bool openSlotMachine(const Options& o)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeEndless);
+    setCharacter(o);
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    if (!run)
+        return false;
+    CMOXScores::getSharedScores()->setNumberOfGCoins(3);
+    run->EndgameSetup();
+    run->EndGame();
+    return m->getCurrentScene() == SceneSlotMachine;
+}
+
 // The shop on its gadget tab with 2 400 cookies to spend: the lotto ticket
 // bought, Sneakers 1 at level 1 and the Superman booster at level 2.
 bool openShop(const Options&)
@@ -104,6 +121,7 @@ const std::vector<ScreenEntry>& screenRegistry()
     static const std::vector<ScreenEntry> screens = {
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
+        {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
         {"shop", "the gadget shop with 2400 cookies, a gadget bought and one upgraded", openShop},
     };
     return screens;

@@ -16,6 +16,7 @@
 #include "game/progression/CMOXDailyChallengePopup.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
+#include "game/progression/CMOXSlotMachine.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
@@ -239,6 +240,8 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
     default:
         break;
     }
+    if (type == SceneSlotMachine)
+        return CMOXSlotMachine::GetScene();
     // The screens themselves register here as they are built; until a
     // screen exists its identifier builds nothing.
     eng::log("game manager: no screen is available for scene %d", static_cast<int>(type));
@@ -425,8 +428,8 @@ void CMOXGameManager::GameEndSetup()
         DestroyHUDLayer();
         loadScene(SceneGameOver);
     } else if (!PushScene(SceneSlotMachine)) {
-        // The slot machine would write the run when it closes; without one
-        // the run is written now and the spins wait in the profile.
+        // The slot machine writes the run when it closes; when it cannot be
+        // built the run is written now and the spins wait in the profile.
         eng::log("game manager: no slot machine for %d free spins; the run's results are written now",
                  store().getIntegerForKey(ProfileKeys::GCoins, 0));
         if (gameLayer)

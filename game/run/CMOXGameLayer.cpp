@@ -725,6 +725,10 @@ void CMOXGameLayer::ScenePopSetup()
 {
     if (pausePending)
         return;
+    // Back from the slot machine with a revival or blast: the run that ended
+    // goes on, and may end (and be written) again.
+    if (finished && CMOXGameManager::sharedGameManager()->getRevivalType() != RevivalNone)
+        finished = gameEndScheduled = ended = false;
     CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
     CMOXGameManager::sharedGameManager()->GameWillContinue();
     StartAllSchedulersAndLayers();

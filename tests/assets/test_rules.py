@@ -95,6 +95,8 @@ class FallThrough(unittest.TestCase):
             "a floor without a gap": (["..........", "####..####", "..........", "##########"], (0, 2)),
             "a box between the landing and the gap": (
                 ["..........", "####..####", "..........", "...x......", "#.########"], (5, 3)),
+            "a ladder whose top is above the landing": (
+                ["..........", "######..HH", "........HH", "########HH"], (7, 2)),
             "a closed door under a tunnel": (
                 ["..........", "###TT#####", "...TT.....", "...TT..!..", "###==#####"], (4, 3)),
         }
