@@ -268,7 +268,7 @@ eng::TableViewCell* CMOXShopTabLayer::BuildCell(eng::TableView* table, int type,
         cell->addChild(icon, 2);
     }
     addLabel(cell, name, 28, eng::Vec2(w * 0.2f, h - 14), eng::Vec2(0, 1), w * 0.44f);
-    addLabel(cell, description, 18, eng::Vec2(w * 0.2f, h - 50), eng::Vec2(0, 1), w * 0.44f);
+    addLabel(cell, description, 18, eng::Vec2(w * 0.2f, h - 50), eng::Vec2(0, 1), w * 0.48f);
     for (int i = 0; stars >= 0 && i < 3; ++i) {
         const char* star = i < stars ? "user_interface/star_on.png" : "user_interface/star_off.png";
         if (eng::Sprite* s = CMOXButton::spriteForPicture(star)) {
