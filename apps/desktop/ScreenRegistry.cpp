@@ -297,6 +297,20 @@ bool openDaily(const Options&)
     return m->getCurrentScene() == SceneDailyChallenge && m->getCurrentSceneInstance() != nullptr;
 }
 
+// The shop on its gadget tab with 2 400 cookies to spend: the lotto ticket
+// bought, Sneakers 1 at level 1 and the Superman booster at level 2.
+bool openShop(const Options&)
+{
+    using namespace ProfileKeys;
+    store().setIntegerForKey(TotalBobbinCoins, 2400);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetLottoTicket], 3);
+    store().setIntegerForKey(GadgetLevelKeys[GadgetSneakers1], 1);
+    store().setIntegerForKey(BoosterLevelKeys[ItemSuperman - 1], 2);
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->loadScene(SceneShop);
+    return m->getCurrentScene() == SceneShop && m->getCurrentSceneInstance() != nullptr;
+}
+
 } // namespace
 
 const std::vector<ScreenEntry>& screenRegistry()
@@ -316,6 +330,7 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
         {"missions", "the mission list of a player some way into the first missions", openMissions},
         {"daily", "the daily challenge on the third day of a streak", openDaily},
+        {"shop", "the gadget shop with 2400 cookies, a gadget bought and one upgraded", openShop},
     };
     return screens;
 }

@@ -28,6 +28,7 @@
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXMissionScene.h"
 #include "game/screens/CMOXSettingsLayer.h"
+#include "game/screens/CMOXShopScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
 
 #include <cfloat>
@@ -224,6 +225,12 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
         break;
+    case SceneShop:
+        LoadUISpriteSheet();
+        return CMOXShopScene::GetScene();
+    case SceneShopBoosters:
+        LoadUISpriteSheet();
+        return CMOXShopScene::GetBoostersTab();
     case SceneMissions:
         LoadUISpriteSheet();
         return CMOXMissionScene::GetScene();
@@ -231,8 +238,6 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         return CMOXDailyChallange::GetScene();
     case SceneProfile:
-    case SceneShop:
-    case SceneShopBoosters:
         LoadUISpriteSheet();
         break;
     case SceneStageSelect:
