@@ -10,6 +10,8 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/ui/CMOXTiledSprite.h"
 
+#include <algorithm>
+
 eng::Scene* CMOXProfileScene::GetScene()
 {
     CMOXProfileScene* layer = create();
@@ -75,16 +77,23 @@ bool CMOXProfileScene::init()
     addChild(m_select.get(), kLayerZ);
     addChild(m_inventory.get(), kLayerZ);
 
-    // Back, and the tab buttons in a row beside it.
+    // Back, and the tab buttons in a row beside it, one back button's width
+    // apart; the row is drawn together where the window is too narrow for it.
+    // Scaled about its own place, not about the middle of the window.
+    m_backButton->setContentSize(eng::Size(0, 0));
     m_backButton->setScaleX(f);
-    m_backButton->setPosition(ox + 0.17f * r * W * f, 0.07f * H);
+    const float backWidth = m_backButton->getTouchArea().width * f;
+    const float margin = 8 * r;
+    const float backX = std::max(ox + 0.17f * r * W * f, ox + backWidth / 2 + margin);
+    m_backButton->setPosition(backX, 0.07f * H);
     addChild(m_backButton.get(), kLayerZ);
     selectionTab->setText(CMOXTextProvider::getLocalizedString(kSelectionText));
     inventoryTab->setText(CMOXTextProvider::getLocalizedString(kInventoryText));
-    const eng::Vec2 back = m_backButton->getPosition();
-    const float step = m_backButton->getTouchArea().width * f;
-    selectionTab->setPosition(back.x + 1 * step, back.y);
-    inventoryTab->setPosition(back.x + 2 * step, back.y);
+    const float tabHalf = inventoryTab->getTouchArea().width / 2;
+    const float room = (ox + vw - margin - tabHalf - backX) / 2;
+    const float step = std::max(0.0f, std::min(backWidth, room));
+    selectionTab->setPosition(backX + 1 * step, 0.07f * H);
+    inventoryTab->setPosition(backX + 2 * step, 0.07f * H);
     m_tabView = CMOXTabView::create({selectionTab, inventoryTab}, {m_select.get(), m_inventory.get()});
     if (!m_tabView)
         return false;
