@@ -15,6 +15,7 @@
 #include "game/run/CMOXRunTally.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,12 @@ void GameBridge::autoplay(float)
     CMOXGameLayer* r = run();
     if (!r || !r->getCharacter() || !r->getPhysicsWorld())
         return;
+    // A first-time hint over the run: the bot reads it and presses GOT IT.
+    if (CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->peekTutorialLayer();
+        hint && hint->getParent() && hint->getContinueButton()) {
+        hint->ContinuePressed();
+        return;
+    }
     CMOXCharacter* c = r->getCharacter();
     b2Body* body = c->getElementBody();
     if (!body)
