@@ -690,8 +690,11 @@ void CMOXItemSpawningHandler::CheckTutorialFor(int kind)
     if (!best)
         return;
     CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayer();
-    if (!overlay)
+    if (!overlay) {
+        // No hint is due in this run any more, and none will be.
+        StopSelector(kTutorialChecks[kind]);
         return;
+    }
     bool accepted = false;
     switch (kind) {
     case TutorialCookies:

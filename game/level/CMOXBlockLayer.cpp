@@ -675,8 +675,9 @@ void CMOXBlockLayer::CheckBombTutorial()
     }
     if (!best)
         return;
+    // Without an overlay for this run no hint will come: stop looking.
     CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayer();
-    if (overlay && overlay->ShowInstructionForObstacles(bestAt, best))
+    if (!overlay || overlay->ShowInstructionForObstacles(bestAt, best))
         unschedule(kBombTutorialKey);
 }
 

@@ -285,12 +285,21 @@ eng::Label* CMOXTutorialLayer::textLabel(int id, float size, float widthShare)
     return label;
 }
 
+bool CMOXTutorialLayer::hintOpen()
+{
+    // A hint whose run went away with it (the run was left while it was up)
+    // no longer blocks the next one.
+    if (hintShowing && !getParent())
+        hintShowing = false;
+    return hintShowing;
+}
+
 // --- In-run hints ---------------------------------------------------------------------
 
 bool CMOXTutorialLayer::showSpot(const eng::Vec2& point, eng::Node* target, int textId, float size, float widthShare)
 {
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
-    if (hintShowing || manager->getCurrentScene() != SceneGameplay || !manager->getGameLayer())
+    if (hintOpen() || manager->getCurrentScene() != SceneGameplay || !manager->getGameLayer())
         return false;
     hintShowing = true;
     CleanupArea();
@@ -330,7 +339,7 @@ bool CMOXTutorialLayer::ShowInstructionForItemBoosters(const eng::Vec2& point, e
 bool CMOXTutorialLayer::ShowInstructionForLRButton(eng::Node* left, eng::Node* right)
 {
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
-    if (hintShowing || manager->getCurrentScene() != SceneGameplay || !manager->getGameLayer())
+    if (hintOpen() || manager->getCurrentScene() != SceneGameplay || !manager->getGameLayer())
         return false;
     hintShowing = true;
     shown(ProfileKeys::KeyCanShowLRTutorial);

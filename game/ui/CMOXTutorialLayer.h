@@ -115,6 +115,7 @@ private:
     // A label of a localized text; a share of the visible width wraps it.
     eng::Label* textLabel(int id, float size, float widthShare);
     void redrawSpotlight();
+    bool hintOpen();
     void addToScene(eng::Node* scene);
 
     eng::Ref* TargetForSelector = nullptr; // not retained

@@ -230,6 +230,21 @@ TEST_F(Tutorial, AnInRunHintPausesTheRunCutsASpotlightAndRefusesASecondOne)
     EXPECT_TRUE(overlay->ShowInstructionForObstacles(at, target));
 }
 
+TEST_F(Tutorial, AHintLeftOpenWithItsRunDoesNotBlockTheNextRunsHints)
+{
+    CMOXGameLayer* first = startRun(GameModeEndless);
+    ASSERT_NE(first, nullptr);
+    CMOXTutorialLayer* overlay = manager()->getTutorialLayer();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->ShowInstructionForEnemy({400, 600}, targetAt(first, {400, 600})));
+    CMOXGameLayer* second = startRun(GameModeEndless);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    h->stepSeconds(1);
+    EXPECT_TRUE(overlay->ShowInstructionForEnemy({400, 600}, targetAt(second, {400, 600})));
+    EXPECT_EQ(overlay->getParent(), second);
+}
+
 TEST_F(Tutorial, TheFirstCookiesOfARunAreExplainedOnceTheItemHintsAreOn)
 {
     CMOXGameLayer* run = startRun(GameModeArcade);
