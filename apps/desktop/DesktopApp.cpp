@@ -9,10 +9,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/scene/Label.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -300,11 +303,28 @@ void DesktopApp::waitFrames(double seconds)
         stepFrame(dt);
 }
 
+bool DesktopApp::textOnScreen(const std::string& text)
+{
+    // A label counts when it and every node above it are visible.
+    std::function<bool(eng::Node*)> find = [&](eng::Node* node) {
+        if (!node || !node->isVisible())
+            return false;
+        if (auto* label = dynamic_cast<eng::Label*>(node); label && label->getString() == text)
+            return true;
+        for (eng::Node* child : node->getChildren())
+            if (find(child))
+                return true;
+        return false;
+    };
+    return find(eng::Director::getInstance()->getRunningScene());
+}
+
 bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
 {
     const float dt = 1.0f / static_cast<float>(m_options.fps);
     auto* director = eng::Director::getInstance();
     for (const auto& c : commands) {
+        const auto started = std::chrono::steady_clock::now();
         switch (c.kind) {
         case ScriptCommand::Kind::Tap:
             director->touchBegan(0, {c.x1, c.y1});
@@ -360,8 +380,27 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
             if (!screenshot(c.name))
                 return false;
             break;
+        case ScriptCommand::Kind::ExpectScreen: {
+            const std::string shown = m_hooks.currentScreen ? m_hooks.currentScreen() : std::string();
+            if (shown != c.name) {
+                std::fprintf(stderr, "mungo: script line %d: expected the screen %s, but it is %s\n", c.line,
+                             c.name.c_str(), shown.empty() ? "none" : shown.c_str());
+                return false;
+            }
+            break;
         }
-        std::printf("line %d done at %.2f s\n", c.line, m_gameSeconds);
+        case ScriptCommand::Kind::ExpectText:
+            if (!textOnScreen(c.name)) {
+                std::fprintf(stderr, "mungo: script line %d: no text \"%s\" on the screen\n", c.line,
+                             printable(c.name).c_str());
+                return false;
+            }
+            break;
+        }
+        // The wall time of the line: for a tap that opens a screen, the screen's
+        // building, its sheets and the frames of the press and the release.
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::printf("line %d done at %.2f s (%.1f ms)\n", c.line, m_gameSeconds, ms);
     }
     return true;
 }

@@ -39,6 +39,9 @@ struct GameHooks {
     std::function<bool()> runOver;
     std::function<RunReport()> report;
     std::function<double()> lastStepMs;
+    // Scripts: the name of the screen shown (one of kScreenNames; empty when
+    // it is none of them).
+    std::function<std::string()> currentScreen;
 };
 
 class DesktopApp {
@@ -69,6 +72,8 @@ private:
     int runBots();
     bool runScript(const std::vector<ScriptCommand>& commands);
     void setKey(bool left, bool down);
+    // Whether a visible label on the running scene shows exactly `text`.
+    static bool textOnScreen(const std::string& text);
     // Tilts the device the way the held arrow keys point.
     void sendTilt();
     void waitFrames(double seconds);

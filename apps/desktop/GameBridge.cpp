@@ -4,22 +4,29 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
+#include "game/elements/CMOXPlatform.h"
+#include "game/elements/CMOXTile.h"
 #include "game/items/CMOXCollectableItem.h"
 #include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
+#include "game/progression/CMOXSlotMachine.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXRunTally.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/screens/CMOXPauseScreen.h"
+#include "game/screens/CMOXSettingsManager.h"
 #include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace desktop {
@@ -41,6 +48,12 @@ public:
         auto* e = reinterpret_cast<CMOXPhysicsElement*>(fixture->GetBody()->GetUserData().pointer);
         if (e && e->IsCharacter())
             return -1;
+        // An electric blocker opens every other second: a way down to wait on.
+        if (e && e->IsTile()) {
+            CMOXPlatform* platform = static_cast<CMOXTile*>(e)->getPlatform();
+            if (platform && platform->IsIntervalBlockerPlatform())
+                return -1;
+        }
         hit = true;
         closest = fraction;
         return fraction;
@@ -53,8 +66,8 @@ public:
 
 GameBridge::GameBridge()
 {
-    // There is no main menu yet: home from the game-over screen starts the
-    // run the program was given again.
+    // Should the main menu not open, home from the game-over screen starts
+    // the run the program was given again.
     CMOXGameOverScene::setHomeStandIn([this] {
         CMOXGameManager::sharedGameManager()->setCheckPointType(m_start.checkpoint);
         startRun(m_start, m_character);
@@ -64,6 +77,14 @@ GameBridge::GameBridge()
 GameBridge::~GameBridge()
 {
     CMOXGameOverScene::setHomeStandIn(nullptr);
+    CMOXGameManager::sharedGameManager()->setHomeFallback(nullptr);
+}
+
+void GameBridge::keepHomeFallback()
+{
+    // Until the title and menus exist, "home" and "quit" lead back to the run
+    // the program was given.
+    CMOXGameManager::sharedGameManager()->setHomeFallback([this] { startRun(m_start, m_character); });
 }
 
 bool GameBridge::startRun(const StartRequest& s, int character)
@@ -77,10 +98,72 @@ bool GameBridge::startRun(const StartRequest& s, int character)
     if (character >= 0)
         m->setCharacterType(static_cast<ECharacterType>(character));
     m_missionsBefore = CMOXMissionManager::sharedManager()->getCompletedMissions().size();
+    m_slotSpins.clear();
+    m_spinsNoted = 0;
+    m_machine = nullptr;
+    keepHomeFallback();
     m->loadGame();
     m_run = m->getGameLayer();
     return m_run != nullptr;
 }
+
+void GameBridge::pause()
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    CMOXGameLayer* r = run();
+    if (!r)
+        return;
+    auto* hud = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer());
+    if (!hud) {
+        r->IsGamePaused() ? r->ResumeGame() : r->PauseGame();
+        return;
+    }
+    // The key does what the player's finger would: pause, or resume from
+    // the pause screen (the countdown first).
+    if (CMOXPauseScreen* screen = hud->getPauseScreen())
+        screen->ResumeCallback(nullptr);
+    else if (!hud->areControlsDisabled())
+        hud->PlayPauseGame();
+}
+
+void GameBridge::controlButton(bool left, bool down)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    CMOXGameLayer* r = run();
+    if (!r)
+        return;
+    auto* hud = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer());
+    if (!hud) {
+        if (down)
+            left ? r->LeftControlButtonPressed() : r->RightControlButtonPressed();
+        return;
+    }
+    // As a finger on the on-screen button: nothing while it is off or hidden.
+    CMOXButton* button = left ? hud->getLeftButton() : hud->getRightButton();
+    if (!button || !button->isVisible() || !button->getEnabled() || hud->getPauseScreen())
+        return;
+    if (left)
+        down ? hud->LeftClickBegin(button) : hud->LeftClickEnd(button);
+    else
+        down ? hud->RightClickBegin(button) : hud->RightClickEnd(button);
+}
+
+namespace {
+
+// The screens that scripts expect, by name.
+struct NamedScreen {
+    const char* name;
+    ESceneType scene;
+};
+constexpr NamedScreen kScreens[] = {{"title", SceneTitle},
+                                    {"menu", SceneMainMenu},
+                                    {"stages", SceneStageSelect},
+                                    {"checkpoints", SceneCheckPointSelect},
+                                    {"gameplay", SceneGameplay},
+                                    {"gameover", SceneGameOver},
+                                    {"slotmachine", SceneSlotMachine}};
+
+} // namespace
 
 GameHooks GameBridge::hooks()
 {
@@ -90,15 +173,22 @@ GameHooks GameBridge::hooks()
         if (o.start)
             m_start = *o.start;
         m_character = o.character;
+        keepHomeFallback();
         const ScreenEntry* screen = findScreen(o.screen);
         if (!screen || !screen->open(o))
             return false;
         m_run = CMOXGameManager::sharedGameManager()->getGameLayer();
         return true;
     };
-    h.pause = [] {
-        if (CMOXGameLayer* r = run())
-            r->IsGamePaused() ? r->ResumeGame() : r->PauseGame();
+    h.pause = [this] { pause(); };
+    h.controlButton = [this](bool left, bool down) { controlButton(left, down); };
+    h.usesTiltControls = [] { return CMOXSettingsManager::SharedSettingsManager()->GetControlType() == ControlTilt; };
+    h.currentScreen = [] {
+        const ESceneType current = CMOXGameManager::sharedGameManager()->getCurrentScene();
+        for (const NamedScreen& s : kScreens)
+            if (s.scene == current)
+                return std::string(s.name);
+        return std::string();
     };
     h.autoplayStep = [this](float dt) { autoplay(dt); };
     h.describe = [this] { return describe(); };
@@ -111,8 +201,49 @@ GameHooks GameBridge::hooks()
     return h;
 }
 
-void GameBridge::autoplay(float)
+CMOXSlotMachine* GameBridge::shownSlotMachine()
 {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* machine = dynamic_cast<CMOXSlotMachine*>(child))
+            return machine;
+    return nullptr;
+}
+
+void GameBridge::playSlotMachine(CMOXSlotMachine* machine, float dt)
+{
+    if (machine != m_machine.get()) {
+        m_machine = machine;
+        m_spinsNoted = 0;
+        m_leverWait = 0.5f;
+    }
+    while (m_spinsNoted < machine->getSpinsEvaluated()) {
+        ++m_spinsNoted;
+        RunReport::SlotSpin spin;
+        spin.won = machine->getLastSpinWon() && !machine->getPrizesWon().empty();
+        if (spin.won) {
+            spin.prize = machine->getPrizesWon().back();
+            spin.name = CMOXSlotMachine::PrizeName(spin.prize);
+        }
+        m_slotSpins.push_back(spin);
+        m_leverWait = 0.5f;
+    }
+    if (machine->getIsRunning() || machine->getIsClosing() || machine->getRemainingSpins() <= 0)
+        return;
+    // A player looks at the prize before pulling again.
+    m_leverWait -= dt;
+    if (m_leverWait <= 0)
+        machine->SlotMachineStarterCallback();
+}
+
+void GameBridge::autoplay(float dt)
+{
+    if (CMOXSlotMachine* machine = shownSlotMachine()) {
+        playSlotMachine(machine, dt);
+        return;
+    }
     CMOXGameLayer* r = run();
     if (!r || !r->getCharacter() || !r->getPhysicsWorld())
         return;
@@ -331,7 +462,12 @@ int GameBridge::steerForItems(CMOXGameLayer* r, b2Vec2 p, float width) const
 
 bool GameBridge::runOver() const
 {
-    return !m_run || m_run->hasFinished();
+    if (!m_run)
+        return true;
+    // Free spins keep the run open until the machine hands over.
+    if (CMOXSlotMachine* machine = shownSlotMachine())
+        return machine->getIsClosing();
+    return m_run->hasFinished();
 }
 
 namespace {
@@ -377,6 +513,7 @@ RunReport GameBridge::report() const
         rep.lasagnas = s->getLasagnas();
         rep.gcoins = s->getNumberOfGCoins();
         rep.burnerCatches = r->getBurnerCatches();
+        rep.slotSpins = m_slotSpins;
         if (CMOXCharacter* c = r->getCharacter())
             rep.saves = c->getBurnerSaves();
         const auto& done = CMOXMissionManager::sharedManager()->getCompletedMissions();
@@ -405,9 +542,29 @@ std::string GameBridge::describe() const
     CMOXGameLayer* r = run();
     if (!r)
         return "no run";
-    char line[160];
-    std::snprintf(line, sizeof line, "run: %d m, %d checkpoints passed%s", r->getDistance(), r->getCheckpointsPassed(),
-                  r->hasEnded() ? ", ended" : "");
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "run: %d m, %d checkpoints passed%s", r->getDistance(),
+                          r->getCheckpointsPassed(), r->hasEnded() ? ", ended" : "");
+    // Where the character is: the block and the map cell (column, row from
+    // the top) under its centre, so that a stall can be traced to a block.
+    CMOXCharacter* c = r->getCharacter();
+    CMOXBlockLayer* layer = r->getBlockLayer();
+    eng::Sprite* sprite = c ? c->getElementSprite() : nullptr;
+    if (sprite && layer && sprite->getParent() == layer && n > 0 && std::size_t(n) < sizeof line) {
+        const eng::Vec2 p = sprite->getPosition();
+        for (auto& block : layer->getBlocks()) {
+            const eng::Size tile = block->getTileSize();
+            const eng::Vec2 origin = block->getPosition();
+            const float rows = block->getBlockSize().height;
+            const float top = origin.y + rows * tile.height;
+            if (tile.width <= 0 || tile.height <= 0 || p.y < origin.y || p.y >= top)
+                continue;
+            std::snprintf(line + n, sizeof line - std::size_t(n), ", in %s at %d,%d",
+                          std::filesystem::path(block->getBlockIdentifier()).stem().string().c_str(),
+                          int(std::floor((p.x - origin.x) / tile.width)), int(std::floor((top - p.y) / tile.height)));
+            break;
+        }
+    }
     return line;
 }
 

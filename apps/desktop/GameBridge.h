@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMOXGameLayer;
+class CMOXSlotMachine;
 
 namespace desktop {
 
@@ -35,6 +36,13 @@ public:
     bool runOver() const;
     std::string describe() const;
 
+    // The manager's way home while there is no main menu.
+    void keepHomeFallback();
+    // P: pause, or resume from the pause screen.
+    void pause();
+    // The arrow keys on the on-screen steering buttons.
+    void controlButton(bool left, bool down);
+
 private:
     // -1 or 1 to turn away from a hazard close by, or toward a pick-up in
     // reach while falling; 0 to keep to the opening.
@@ -43,6 +51,11 @@ private:
     // kMaxHazardsSeen of them; none while they can do no harm.
     static constexpr int kMaxHazardsSeen = 16;
     static int hazardsBelow(CMOXGameLayer* run, b2Vec2 position, float depth, float* xs);
+    // The slot machine when it is the screen shown.
+    static CMOXSlotMachine* shownSlotMachine();
+    // The bot at the slot machine: notes each evaluated spin and pulls the
+    // lever again while spins are left.
+    void playSlotMachine(CMOXSlotMachine* machine, float dt);
 
     int m_lastSide = 1;
     float m_lastX = 0;
@@ -59,6 +72,11 @@ private:
     // The run last started: the manager lets go of it when the run hands
     // over to the next screen, and its report is read after that.
     eng::RefPtr<CMOXGameLayer> m_run;
+    // The spins of the slot machine since the run started.
+    std::vector<RunReport::SlotSpin> m_slotSpins;
+    int m_spinsNoted = 0;
+    float m_leverWait = 0;
+    eng::RefPtr<CMOXSlotMachine> m_machine;
 };
 
 } // namespace desktop

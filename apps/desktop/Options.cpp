@@ -91,6 +91,14 @@ std::string printable(const std::string& text)
     return out;
 }
 
+bool knownScreen(const std::string& name)
+{
+    for (const char* known : kScreenNames)
+        if (name == known)
+            return true;
+    return false;
+}
+
 std::string usageText()
 {
     return "Usage: mungo [options]\n"
@@ -102,6 +110,7 @@ std::string usageText()
            "  --script FILE          run an input script, one command a line:\n"
            "                           tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | key NAME [down|up]\n"
            "                           tilt X Y Z | wait SECONDS | shot NAME | # comment\n"
+           "                           expect-screen NAME | expect-text TEXT\n"
            "                         coordinates are frame pixels from the top left, as in screenshots;\n"
            "                         key names: left right back pause\n"
            "  --shots DIR            where screenshots are written (default: shots)\n"
@@ -129,7 +138,8 @@ std::string usageText()
            "                         the first (a week of daily challenges: --runs 7 --days-per-run 1)\n"
            "  --report FILE          write a JSON report of the run(s)\n"
            "  --lint-levels PATH...  check level blocks (files or directories) and exit\n"
-           "  --json                 with --lint-levels: print JSON\n";
+           "  --json                 with --lint-levels: print JSON\n"
+           "  --showcase             show the engine showcase instead of the game\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args)
@@ -234,6 +244,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             if (!value(v) || !parseStart(v, s))
                 return fail("--start needs arcade[:STAGE 1-5[:CHECKPOINT 1-10]] or endless");
             o.start = s;
+        } else if (a == "--showcase") {
+            o.showcase = true;
         } else if (a == "--screen") {
             if (!value(v) || !findScreen(v))
                 return fail("--screen needs one of: " + screenNames());
@@ -248,6 +260,8 @@ ParseResult parseOptions(const std::vector<std::string>& args)
             return fail("unknown option '" + printable(a) + "'");
         }
     }
+    if (o.showcase && (o.start || o.demo || !o.screen.empty()))
+        return fail("--showcase shows the engine alone: not with --start, --demo or --screen");
     if (o.seconds * o.fps > kMaxFramesPerRun) {
         char msg[160];
         std::snprintf(msg, sizeof msg, "--seconds %g at --fps %d is more than the %.0f frames a run may last",

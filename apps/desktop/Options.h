@@ -19,6 +19,7 @@ struct Options {
     bool demo = false;     // headless run that shows what the game does (no display present)
     bool autoplay = false; // a bot steers
     bool json = false;
+    bool showcase = false; // the engine showcase instead of the game
     std::string script;
     std::string shotsDir = "shots";
     std::string profileDir; // empty: the user's data directory
@@ -56,6 +57,11 @@ std::string usageText();
 // The most frames a run may be asked for (--seconds times --fps): each frame
 // keeps its timings for the report.
 inline constexpr double kMaxFramesPerRun = 10'000'000;
+
+// The screens the script command expect-screen names ("gameplay": a run).
+inline constexpr const char* kScreenNames[] = {"title",    "menu",     "stages",     "checkpoints",
+                                               "gameplay", "gameover", "slotmachine"};
+bool knownScreen(const std::string& name);
 
 // Text from outside (arguments, script lines) as it may be shown in a message:
 // printable ASCII as it is, every other byte as \xNN.

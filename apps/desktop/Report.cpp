@@ -60,8 +60,15 @@ std::string toJson(const RunReport& r)
       << ", \"frame_ms_p99\": " << r.frameMsP99 << ", \"step_ms_median\": " << r.stepMsMedian
       << ", \"step_ms_p99\": " << r.stepMsP99 << ", \"bot_ms_median\": " << r.botMsMedian
       << ", \"boosters_collected\": " << countsJson(r.boostersCollected)
-      << ", \"hazards_hit\": " << countsJson(r.hazardsHit)
-      << ", \"saves\": " << r.saves << "}";
+      << ", \"hazards_hit\": " << countsJson(r.hazardsHit) << ", \"saves\": " << r.saves << ", \"slot_spins\": [";
+    for (std::size_t i = 0; i < r.slotSpins.size(); ++i) {
+        const RunReport::SlotSpin& spin = r.slotSpins[i];
+        o << (i ? ", " : "") << "{\"won\": " << (spin.won ? "true" : "false");
+        if (spin.won)
+            o << ", \"prize\": " << spin.prize << ", \"name\": \"" << escape(spin.name) << "\"";
+        o << "}";
+    }
+    o << "]}";
     return o.str();
 }
 

@@ -28,6 +28,14 @@ struct RunReport {
         int limit = 0;
     };
     std::vector<Mission> missionsCompleted;
+    // The slot machine's spins after the run, in order: the prize won, or
+    // none for a spin that won nothing.
+    struct SlotSpin {
+        bool won = false;
+        int prize = -1;
+        std::string name;
+    };
+    std::vector<SlotSpin> slotSpins;
     // The daily challenge's meals of the run (Endless mode): caught and gone by.
     int dailyMealsCaught = 0, dailyMealsMissed = 0;
     // The calendar day the run was played on, YYYY-MM-DD.

@@ -104,6 +104,23 @@ ScriptParse parseScript(const std::string& text)
             if (w.size() != 2 || !safeShotName(w[1]))
                 return fail("shot needs a NAME of letters, digits, '-', '_' and '.'");
             c.name = w[1];
+        } else if (cmd == "expect-screen") {
+            c.kind = ScriptCommand::Kind::ExpectScreen;
+            if (w.size() != 2 || !knownScreen(w[1]))
+                return fail("expect-screen needs one of: title, menu, stages, checkpoints, gameplay, gameover, "
+                            "slotmachine");
+            c.name = w[1];
+        } else if (cmd == "expect-text") {
+            c.kind = ScriptCommand::Kind::ExpectText;
+            // The rest of the line, words joined by one space; "\n" stands for a line break.
+            std::string text;
+            for (std::size_t k = 1; k < w.size(); ++k)
+                text += (k > 1 ? " " : "") + w[k];
+            for (std::size_t at; (at = text.find("\\n")) != std::string::npos;)
+                text.replace(at, 2, "\n");
+            if (text.empty())
+                return fail("expect-text needs a TEXT");
+            c.name = text;
         } else {
             return fail("unknown command '" + printable(cmd) + "'");
         }

@@ -8,12 +8,12 @@
 namespace desktop {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Key, Tilt, Wait, Shot } kind = Kind::Wait;
+    enum class Kind { Tap, Drag, Key, Tilt, Wait, Shot, ExpectScreen, ExpectText } kind = Kind::Wait;
     int line = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // frame pixels, top-left origin
     float seconds = 0;                    // wait, drag duration
     float tx = 0, ty = 0, tz = 0;         // tilt in g
-    std::string name;                     // key name or shot name
+    std::string name;                     // key, shot or screen name, or the text expected
     bool keyDown = true, keyUp = true;    // "key NAME" presses and releases
 };
 

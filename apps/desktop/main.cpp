@@ -63,9 +63,8 @@ int main(int argc, char** argv)
             options.seconds = 20;
     }
 
-    // The title and menu screens are not built yet: without a run to start,
-    // the program shows the engine showcase.
-    if (!options.start && options.screen.empty()) {
+    // The engine showcase on its own, without the game.
+    if (options.showcase) {
         desktop::ShowcaseDelegate showcase;
         desktop::GameHooks hooks;
         hooks.describe = [&showcase] { return showcase.describe(); };

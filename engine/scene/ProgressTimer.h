@@ -1,6 +1,7 @@
-// A bar that shows part of a sprite: the filled part grows from the midpoint
-// along the change rate as the percentage rises. Only the filled part is
-// drawn, by shrinking the sprite's quad and its texture coordinates together.
+// Shows part of a sprite as a percentage. A bar grows from the midpoint along
+// the change rate as the percentage rises; a radial timer sweeps clockwise
+// around the midpoint from twelve o'clock. Only the filled part is drawn, by
+// cutting the sprite's quad and its texture coordinates together.
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
@@ -12,7 +13,7 @@ namespace eng {
 
 class ProgressTimer : public Node {
 public:
-    enum class Type { Bar };
+    enum class Type { Bar, Radial };
 
     // None without a sprite.
     static ProgressTimer* create(Sprite* sprite);
@@ -38,12 +39,20 @@ public:
     // The filled quad in node space with texture coordinates (corners
     // bottom-left, bottom-right, top-left, top-right); false when nothing shows.
     bool getFilledQuad(Vertex quad[4]) const;
+    // The filled sector of a radial timer as triangles in node space (three
+    // vertices each, at most kMaxRadialVertices); returns the vertex count, 0
+    // when nothing shows.
+    static constexpr int kMaxRadialVertices = 18;
+    int getFilledSector(Vertex out[kMaxRadialVertices]) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
     ProgressTimer() = default;
     template <class T, class... A> friend T* createAutoreleased(A&&...);
+
+    // A point of the sprite's quad, at (ax, ay) in 0..1 of it.
+    Vertex spritePoint(float ax, float ay) const;
 
     RefPtr<Sprite> m_sprite;
     Type m_type = Type::Bar;

@@ -9,6 +9,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
+#include "game/screens/CMOXSettingsManager.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -25,7 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     CMOXMissionManager::sharedManager();
     director->setAnimationInterval(1.0 / 60);
     CMOXGameManager::sharedGameManager()->loadScene(SceneTitle);
-    // The settings store loads the player's settings here once it exists.
+    CMOXSettingsManager::SharedSettingsManager()->LoadSettings();
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
 #include "game/run/CMOXGameScene.h"
+#include "game/screens/CMOXSettingsManager.h"
 
 namespace {
 
@@ -151,9 +151,7 @@ void CMOXSoundManager::StopMusic(EAudioType type)
 
 bool CMOXSoundManager::musicSwitchOn() const
 {
-    // The settings store's music switch: the same profile flag the settings
-    // screen writes.
-    return eng::UserDefault::getInstance().getBoolForKey("IsMusicOn", true);
+    return CMOXSettingsManager::SharedSettingsManager()->GetIsMusicOn();
 }
 
 bool CMOXSoundManager::runningSceneIsARun() const

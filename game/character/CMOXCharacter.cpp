@@ -865,20 +865,25 @@ bool CMOXCharacter::Collided()
                 end = parent->convertToNodeSpace(end);
             }
             const float tileWidth = CMOXGameManager::sharedGameManager()->getTileSize().width;
-            const float x = ElementSprite->getPositionX();
-            if (x > start.x - tileWidth && x < start.x + tileWidth) {
+            const eng::Vec2 p = ElementSprite->getPosition();
+            // Against the ladder's side with part of the body out past the
+            // screen's side: the wrap-around has brought the character into
+            // a pocket narrower than itself between the ladder and the edge,
+            // where it can neither stand nor walk on (pushing it along would
+            // only press it into the ladder). It takes hold of the ladder
+            // there and slides down through it.
+            const float bodyX = ElementBody->GetPosition().x * PTM;
+            const float halfWidth = CharacterWidth * PTM * 0.5f;
+            const bool pocketed = bodyX - halfWidth < 0 || bodyX + halfWidth > screenSize().width;
+            const bool over = p.x > start.x - tileWidth && p.x < start.x + tileWidth;
+            if (over || pocketed) {
+                // Taken from the side, the slide starts at the half it is in.
+                if (!over && ladderMode != LadderAttached)
+                    ladderPhase = p.y < start.y - (start.y - end.y) * 0.5f ? 1 : 0;
                 ladderMode = LadderAttached;
                 ladder->AllowPassThrough();
                 ladderStart = start;
                 ladderEnd = end;
-            } else {
-                // Off the screen's side beside a ladder: push on out so the
-                // wrap-around takes the character.
-                const float bodyX = ElementBody->GetPosition().x * PTM;
-                if (bodyX < 0 || bodyX > screenSize().width) {
-                    const float fx = ElementBody->GetLinearVelocity().x > 0 ? 100.0f : -100.0f;
-                    ElementBody->ApplyForceToCenter(b2Vec2(fx, 0), true);
-                }
             }
         } else if (platform && platform->IsConveyerBeltPlatform()) {
             auto* belt = static_cast<CMOXConveyerBeltPlatform*>(platform);

@@ -66,6 +66,8 @@ public:
     virtual void setGadgets(const std::array<int, 3>& g) { Gadgets = g; }
     virtual int getCurrentGadget() const { return CurrentGadget; }
     virtual void setCurrentGadget(int index) { CurrentGadget = index; }
+    // The character's width for a block's tile width, in points.
+    static float CharacterWidthForTileWidth(float tileWidth) { return tileWidth * 80.0f / 77.0f; }
     virtual float getCharacterWidth() const { return CharacterWidth; }
     virtual void setCharacterWidth(float metres) { CharacterWidth = metres; }
     virtual float getTurboSpeedFactor() const { return TurboSpeedFactor; }

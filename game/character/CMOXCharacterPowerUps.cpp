@@ -15,6 +15,7 @@
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXPhysicsElementDelegate.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,8 +68,26 @@ void CMOXCharacter::EnableCollisionWithType(int type)
         UpdateMaskBitForCollisionEnabling(ElementBody, bits);
 }
 
+namespace {
+// The run's HUD, or none (a run built without one, tests of the character alone).
+CMOXGameHudLayer* runHud()
+{
+    return dynamic_cast<CMOXGameHudLayer*>(CMOXGameManager::sharedGameManager()->getHudLayer());
+}
+void showTimerWithDuration(float seconds)
+{
+    if (CMOXGameHudLayer* hud = runHud())
+        hud->ShowTimerWithDuration(seconds);
+}
+void showTimerForDistance(float metres)
+{
+    if (CMOXGameHudLayer* hud = runHud())
+        hud->ShowTimerForDistance(metres);
+}
+} // namespace
+
 // --- Pogo stick, superman, anchor ------------------------------------------------------
-// The HUD's timer bar for each of them is shown by the HUD once a run has one.
+// Each shows its time or distance on the HUD's timer bar.
 
 void CMOXCharacter::StartPogoStickEffect()
 {
@@ -77,6 +96,7 @@ void CMOXCharacter::StartPogoStickEffect()
     StopBombEffect();
     state = PoweredUp;
     PowerOnType = PowerOnPogoStick;
+    showTimerForDistance(static_cast<float>(GetDistanceForPogostick()));
 }
 
 void CMOXCharacter::StartSuperManEffect()
@@ -86,6 +106,7 @@ void CMOXCharacter::StartSuperManEffect()
     StopBombEffect();
     state = PoweredUp;
     PowerOnType = PowerOnSuperman;
+    showTimerWithDuration(static_cast<float>(GetDurationForSuperman()));
 }
 
 void CMOXCharacter::StartAnchorEffect()
@@ -95,6 +116,7 @@ void CMOXCharacter::StartAnchorEffect()
     StopBombEffect();
     state = PoweredUp;
     PowerOnType = PowerOnAnchor;
+    showTimerForDistance(static_cast<float>(GetDistanceForAnchor()));
 }
 
 // The three end the same way: bombs touch the character again and the
@@ -146,6 +168,7 @@ void CMOXCharacter::StartToyCarEffect()
     const float duration = static_cast<float>(GetDurationForToyCarWithLevel(GetItemLevel(ItemToyCar)));
     if (Delegate)
         Delegate->ScheduleToyCarTimerWithDuration(duration);
+    showTimerWithDuration(duration);
 }
 
 void CMOXCharacter::StopToyCarEffect()
@@ -169,6 +192,7 @@ void CMOXCharacter::StartThunderBoltEffect()
     const float duration = static_cast<float>(GetDurationForThunderboltWithLevel(GetItemLevel(ItemThunderBolt)));
     if (Delegate)
         Delegate->ScheduleThunderBoltTimerWithDuration(duration);
+    showTimerWithDuration(duration);
 }
 
 void CMOXCharacter::StopThunderBoltEffect()
@@ -182,9 +206,7 @@ void CMOXCharacter::StopThunderBoltEffect()
 
 void CMOXCharacter::IceCubeEffectStarted(float duration)
 {
-    // The freeze's timer bar belongs to the HUD; without one there is nothing
-    // to show.
-    (void)duration;
+    showTimerWithDuration(duration);
 }
 
 // --- Hazards ---------------------------------------------------------------------------

@@ -306,7 +306,7 @@ bool CMOXRosterCharacter::initWithSpriteAndBody(eng::Sprite* sprite, b2Body* bod
 {
     loadPictures();
     const float tileWidth = CMOXGameManager::sharedGameManager()->getTileSize().width;
-    CharacterWidth = tileWidth * 80.0f / 77.0f / PTM;
+    CharacterWidth = CharacterWidthForTileWidth(tileWidth) / PTM;
 
     b2Body* built = nullptr;
     if (!sprite || !body) {

@@ -5,15 +5,19 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "engine/scene/TMXLayer.h"
+#include "game/character/CMOXCharacter.h"
+#include "game/elements/CMOXBreakAwayPlatform.h"
 #include "game/elements/CMOXPlatform.h"
 #include "game/elements/CMOXTile.h"
 #include "game/elements/CMOXTunnelButtonPlatform.h"
 #include "game/elements/CMOXTunnelDoorPlatform.h"
 #include "game/level/CMOXBlock.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/run/CMOXCollisionFunctions.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +89,211 @@ void checkTypeWords(CMOXBlock* block, CMOXBlockLintReport& report)
         report.problems.push_back("unknown tile " + word + " (read as a plain platform)");
 }
 
+// Pockets: the character is taller than a floor gap is deep, so beside a
+// ladder, a tunnel or a wall it needs room of its own width. A strip of
+// free row narrower than its body between such a side and the screen edge
+// (where the wrap-around brings it in) or another such side holds it
+// fast: it can neither stand in it nor climb out. The widths come from the
+// bodies the reader made, so half-width platform ends and double-width
+// screen-edge tiles count as they are.
+void checkPockets(CMOXBlock* block, const std::vector<std::vector<int>>& solid, CMOXBlockLintReport& report)
+{
+    const int rows = report.rows, columns = report.columns;
+    const float screenWidth = block->getScreenWidth();
+    const float tileWidth = block->getTileSize().width;
+    const float characterWidth = CMOXCharacter::CharacterWidthForTileWidth(tileWidth);
+    auto isSolid = [&](int x, int y) {
+        return y >= 0 && y < rows && x >= 0 && x < columns && solid[std::size_t(y)][std::size_t(x)] != 0;
+    };
+
+    // What bounds a stretch of row: nothing, the screen edge, a floor, or a
+    // side the character cannot pass (named for the report).
+    struct Side {
+        float from, to;
+        bool blocks;
+        std::string name;
+    };
+    std::vector<std::vector<Side>> sides{std::size_t(rows)};
+    for (auto& platform : block->getPlatforms()) {
+        if (platform->IsMovablePlatform() || platform->IsTunnelButtonPlatform())
+            continue; // it slides away from whatever it meets, or lets the character through
+        const bool shaft = platform->IsLadderPlatform();
+        int left = columns, right = -1;
+        for (auto& tile : platform->getTileElements()) {
+            left = std::min(left, int(tile->getTileCoordinate().x));
+            right = std::max(right, int(tile->getTileCoordinate().x));
+        }
+        for (auto& tile : platform->getTileElements()) {
+            b2Body* body = tile->getElementBody();
+            const int x = int(tile->getTileCoordinate().x), y = int(tile->getTileCoordinate().y);
+            if (!body || y < 0 || y >= rows)
+                continue;
+            const bool wall = isSolid(x, y - 1) || isSolid(x, y + 1);
+            std::string name = shaft ? std::string(platform->IsTunnelPlatform() ? "tunnel" : "ladder") +
+                                           " at columns " + std::to_string(left) + "-" + std::to_string(right)
+                                     : "wall at column " + std::to_string(x);
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                if (f->IsSensor())
+                    continue;
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+                const float skin = f->GetShape()->m_radius;
+                sides[std::size_t(y)].push_back({(box.lowerBound.x + skin) * PTM, (box.upperBound.x - skin) * PTM,
+                                                 shaft || wall, shaft || wall ? name : ""});
+            }
+        }
+    }
+
+    struct Pocket {
+        std::string between;
+        float width;
+        int firstRow, lastRow;
+    };
+    std::vector<Pocket> pockets;
+    for (int y = 0; y < rows; ++y) {
+        auto row = sides[std::size_t(y)];
+        std::sort(row.begin(), row.end(), [](const Side& a, const Side& b) { return a.from < b.from; });
+        // Runs of touching bodies, each with what bounds it on either side.
+        struct Run {
+            float from, to;
+            const Side *left, *right;
+        };
+        std::vector<Run> runs;
+        for (const Side& side : row) {
+            if (!runs.empty() && side.from <= runs.back().to + 0.5f) {
+                if (side.to >= runs.back().to) {
+                    runs.back().to = side.to;
+                    runs.back().right = &side;
+                }
+            } else {
+                runs.push_back({side.from, side.to, &side, &side});
+            }
+        }
+        const Side leftEdge{-1e9f, 0, false, "left screen edge"};
+        const Side rightEdge{screenWidth, 1e9f, false, "right screen edge"};
+        const Side* previous = &leftEdge;
+        float previousEnd = 0;
+        auto consider = [&](const Side* next, float nextStart) {
+            const float gap = nextStart - previousEnd;
+            const bool edgeBefore = previous == &leftEdge, edgeAfter = next == &rightEdge;
+            const bool bounded = (previous->blocks && (next->blocks || edgeAfter)) || (edgeBefore && next->blocks);
+            if (bounded && gap >= -0.5f && gap < characterWidth) {
+                const std::string between = previous->name + " and the " + next->name;
+                const float width = std::max(gap, 0.0f);
+                auto same = std::find_if(pockets.begin(), pockets.end(), [&](const Pocket& p) {
+                    return p.between == between && p.lastRow == y - 1 && std::fabs(p.width - width) < 0.5f;
+                });
+                if (same != pockets.end())
+                    same->lastRow = y;
+                else
+                    pockets.push_back({between, width, y, y});
+            }
+        };
+        for (const Run& run : runs) {
+            consider(run.left, run.from);
+            previous = run.right;
+            previousEnd = run.to;
+        }
+        consider(&rightEdge, screenWidth);
+    }
+    for (const Pocket& p : pockets) {
+        char width[32];
+        std::snprintf(width, sizeof width, "%.2f", tileWidth > 0 ? p.width / tileWidth : 0.0f);
+        report.problems.push_back("pocket narrower than the character between the " + p.between + " (" + width +
+                                  " tiles wide, row" + (p.firstRow == p.lastRow ? " " : "s ") +
+                                  std::to_string(p.firstRow) +
+                                  (p.firstRow == p.lastRow ? "" : "-" + std::to_string(p.lastRow)) + ")");
+    }
+}
+
+// The x and y extent of a tile's solid fixtures, in points.
+bool solidExtent(CMOXTile* tile, b2AABB& extent)
+{
+    b2Body* body = tile ? tile->getElementBody() : nullptr;
+    bool any = false;
+    for (b2Fixture* f = body ? body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
+        if (f->IsSensor())
+            continue;
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        const float skin = f->GetShape()->m_radius;
+        box.lowerBound = PTM * (box.lowerBound + b2Vec2(skin, skin));
+        box.upperBound = PTM * (box.upperBound - b2Vec2(skin, skin));
+        if (any)
+            extent.Combine(box);
+        else
+            extent = box;
+        any = true;
+    }
+    return any;
+}
+
+// The bars beside a break-away platform stand at head height over the
+// cells next to its ends. With less than the character's height of room
+// above a bar and a way in from above (a gap in the floor over it, or the
+// top of the block, where the next block's last floor may leave one), the
+// character drops onto the bar with its head in that floor: held fast.
+void checkBars(CMOXBlock* block, CMOXBlockLintReport& report)
+{
+    const float screenWidth = block->getScreenWidth();
+    const eng::Size tile = block->getTileSize();
+    const float characterHeight = 2.0f * tile.height;
+    const float characterWidth = CMOXCharacter::CharacterWidthForTileWidth(tile.width);
+    const float blockTop = float(report.rows) * tile.height;
+    auto& platforms = block->getPlatforms();
+    for (auto& platform : platforms) {
+        if (!platform->IsBreakAwayPlatform())
+            continue;
+        auto* wafer = static_cast<CMOXBreakAwayPlatform*>(platform.get());
+        for (auto& bar : wafer->getProtectivePlatforms()) {
+            b2AABB box;
+            if (bar->getTileElements().empty() || !solidExtent(bar->getTileElements().front(), box))
+                continue;
+            if (box.upperBound.x <= 0 || box.lowerBound.x >= screenWidth)
+                continue; // off the screen, where the character never stands on it
+            // How much of the bar's width is roofed over within the character's height.
+            float ceiling = blockTop;
+            std::vector<std::pair<float, float>> roof;
+            for (auto& other : platforms)
+                for (auto& t : other->getTileElements()) {
+                    b2AABB o;
+                    // A moving floor slides over the bar in time, gap and all.
+                    const bool moving = other->IsMovablePlatform();
+                    // To drop clear of the bar the character must be a whole
+                    // width past its end: floors that near hold its head.
+                    if (!solidExtent(t, o) || o.lowerBound.y < box.upperBound.y ||
+                        (!moving && (o.upperBound.x <= box.lowerBound.x - characterWidth ||
+                                     o.lowerBound.x >= box.upperBound.x + characterWidth)))
+                        continue;
+                    ceiling = std::min(ceiling, o.lowerBound.y);
+                    if (!moving && o.lowerBound.y - box.upperBound.y < characterHeight &&
+                        o.upperBound.x > box.lowerBound.x && o.lowerBound.x < box.upperBound.x)
+                        roof.emplace_back(std::max(o.lowerBound.x, box.lowerBound.x),
+                                          std::min(o.upperBound.x, box.upperBound.x));
+                }
+            const float room = ceiling - box.upperBound.y;
+            if (room >= characterHeight)
+                continue;
+            std::sort(roof.begin(), roof.end());
+            float covered = box.lowerBound.x;
+            for (const auto& [from, to] : roof)
+                if (from <= covered + 0.5f)
+                    covered = std::max(covered, to);
+            const bool roofed = ceiling < blockTop && covered >= box.upperBound.x - 0.5f;
+            if (roofed)
+                continue;
+            const eng::Vec2 first = platform->GetCoordinate();
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "pocket lower than the character over a bar beside the break-away platform at column %d, "
+                          "row %d (%.2f tiles under the %s)",
+                          int(first.x), int(first.y), room / tile.height,
+                          ceiling < blockTop ? "floor above" : "top of the block");
+            report.problems.push_back(line);
+        }
+    }
+}
+
 void examine(CMOXBlock* block, CMOXBlockLintReport& report)
 {
     report.loaded = true;
@@ -137,6 +346,9 @@ void examine(CMOXBlock* block, CMOXBlockLintReport& report)
         if (!openedDoors.count(door))
             report.problems.push_back("tunnel door at " + std::to_string(int(door->GetCoordinate().x)) + "," +
                                       std::to_string(int(door->GetCoordinate().y)) + " has no button before it");
+
+    checkPockets(block, cells, report);
+    checkBars(block, report);
 
     // Rows are passed from the top: the first row without a way down ends
     // what the character can reach.

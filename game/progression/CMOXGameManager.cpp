@@ -16,10 +16,20 @@
 #include "game/progression/CMOXDailyChallengePopup.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
+#include "game/progression/CMOXSlotMachine.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXCheckPointSelectionScene.h"
+#include "game/screens/CMOXDailyChallange.h"
+#include "game/screens/CMOXGameHudLayer.h"
+#include "game/screens/CMOXGameMenuTitleScene.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/screens/CMOXMainMenuScene.h"
+#include "game/screens/CMOXMissionScene.h"
+#include "game/screens/CMOXSettingsLayer.h"
+#include "game/screens/CMOXShopScene.h"
+#include "game/screens/CMOXStageSelectScene.h"
 #include "game/ui/CMOXTutorialLayer.h"
 
 #include <cfloat>
@@ -221,12 +231,19 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
         break;
-    case SceneProfile:
-    case SceneSettings:
     case SceneShop:
-    case SceneMissions:
-    case SceneDailyChallenge:
+        LoadUISpriteSheet();
+        return CMOXShopScene::GetScene();
     case SceneShopBoosters:
+        LoadUISpriteSheet();
+        return CMOXShopScene::GetBoostersTab();
+    case SceneMissions:
+        LoadUISpriteSheet();
+        return CMOXMissionScene::GetScene();
+    case SceneDailyChallenge:
+        LoadUISpriteSheet();
+        return CMOXDailyChallange::GetScene();
+    case SceneProfile:
         LoadUISpriteSheet();
         break;
     case SceneStageSelect:
@@ -234,9 +251,26 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         LoadUISpriteSheet();
         LoadStageSpritesheet();
         break;
+    case SceneSettings:
+        LoadUISpriteSheet();
+        return CMOXSettingsLayer::GetScene();
     case SceneGameOver:
         UnloadGamePlaySpritesheet();
         return CMOXGameOverScene::GetScene();
+    default:
+        break;
+    }
+    if (type == SceneSlotMachine)
+        return CMOXSlotMachine::GetScene();
+    switch (type) {
+    case SceneTitle:
+        return CMOXGameMenuTitleScene::GetScene();
+    case SceneMainMenu:
+        return CMOXMainMenuScene::GetScene();
+    case SceneStageSelect:
+        return CMOXStageSelectScene::GetScene();
+    case SceneCheckPointSelect:
+        return CMOXCheckPointSelectionScene::GetScene();
     default:
         break;
     }
@@ -290,6 +324,8 @@ void CMOXGameManager::loadScene(ESceneType type)
     if (scene)
         setCurrentSceneInstance(scene);
     ClearCaches();
+    if (!scene && type == SceneMainMenu && homeFallback)
+        homeFallback();
 }
 
 void CMOXGameManager::loadScene(ESceneType type, bool clearStack)
@@ -364,9 +400,20 @@ bool CMOXGameManager::FetchGameInfo()
 
 void CMOXGameManager::CreateHUDLayer()
 {
-    // The run's HUD is created here once it exists; without one the run is
-    // steered by tilt and forwarding to the HUD does nothing.
     hudLayer = nullptr;
+    CMOXGameHudLayer* layer = CMOXGameHudLayer::create();
+    if (!layer) {
+        eng::log("game manager: the HUD could not be built; the run goes on without it");
+        return;
+    }
+    if (gameLayer)
+        layer->setDelegate(gameLayer);
+    hudLayer = layer;
+}
+
+CMOXGameHudLayer* CMOXGameManager::hud() const
+{
+    return dynamic_cast<CMOXGameHudLayer*>(hudLayer.get());
 }
 
 void CMOXGameManager::DestroyHUDLayer()
@@ -426,8 +473,8 @@ void CMOXGameManager::GameEndSetup()
         DestroyHUDLayer();
         loadScene(SceneGameOver);
     } else if (!PushScene(SceneSlotMachine)) {
-        // The slot machine would write the run when it closes; without one
-        // the run is written now and the spins wait in the profile.
+        // The slot machine writes the run when it closes; when it cannot be
+        // built the run is written now and the spins wait in the profile.
         eng::log("game manager: no slot machine for %d free spins; the run's results are written now",
                  store().getIntegerForKey(ProfileKeys::GCoins, 0));
         if (gameLayer)
@@ -626,15 +673,29 @@ void CMOXGameManager::CheckDailyChallengeMission()
 
 void CMOXGameManager::PauseGame()
 {
-    // Leaving the app must not leave the run going. The HUD's pause screen
-    // takes this over once the HUD exists; until then the run itself pauses
-    // and waits for the player to resume it.
-    if (gameLayer && !hudLayer)
+    // Leaving the app must not leave the run going: the HUD pauses it with
+    // its pause screen; a run without a HUD pauses itself and waits for the
+    // player to resume it.
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->PauseGamePlay();
+    else if (gameLayer && !hudLayer)
         gameLayer->PauseGame();
 }
-void CMOXGameManager::PauseGameWithNoPauseScene() {}
-void CMOXGameManager::ResumeGame() {}
-void CMOXGameManager::ResumeGameWithoutContdown() {}
+void CMOXGameManager::PauseGameWithNoPauseScene()
+{
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->PauseGameWithNoPauseScene();
+}
+void CMOXGameManager::ResumeGame()
+{
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->ResumeGamePlay();
+}
+void CMOXGameManager::ResumeGameWithoutContdown()
+{
+    if (CMOXGameHudLayer* h = hud(); gameLayer && h)
+        h->ResumeGamePlayWithoutCountdown();
+}
 bool CMOXGameManager::IsGamePaused() const
 {
     return gameLayer && gameLayer->IsGamePaused();
@@ -645,13 +706,25 @@ void CMOXGameManager::ChangeControlSettings()
 {
     if (gameLayer)
         gameLayer->ChangeGameLayerControls();
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->ChangeHudLayerControlls();
 }
 void CMOXGameManager::UpdateDistanceValue(int metres)
 {
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->SetDistance(metres);
     CMOXScores::getSharedScores()->setDistance(metres);
 }
-void CMOXGameManager::UpdateCoinsValue(int) {}
-void CMOXGameManager::UpdateLasagnasValue(int) {}
+void CMOXGameManager::UpdateCoinsValue(int coins)
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->SetCoins(coins);
+}
+void CMOXGameManager::UpdateLasagnasValue(int lasagnas)
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->SetLasangas(lasagnas);
+}
 void CMOXGameManager::UpdateHUDLayer(int coins, int metres, int lasagnas)
 {
     UpdateCoinsValue(coins);
@@ -659,8 +732,16 @@ void CMOXGameManager::UpdateHUDLayer(int coins, int metres, int lasagnas)
     if (gameMode == GameModeEndless)
         UpdateLasagnasValue(lasagnas);
 }
-void CMOXGameManager::GameWillEnd() {}
-void CMOXGameManager::GameWillContinue() {}
+void CMOXGameManager::GameWillEnd()
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->DisableButtonsAndControlls();
+}
+void CMOXGameManager::GameWillContinue()
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->EnableButtonsAndControlls();
+}
 
 // --- Tutorial overlay ---------------------------------------------------------
 

@@ -14,11 +14,13 @@
 #include "game/app/CMOXTypes.h"
 #include "game/ui/CMOXTutorialLayer.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CMOXGameHudLayer;
 class CMOXGameLayer;
 
 class CMOXGameManager : public eng::Ref {
@@ -96,6 +98,9 @@ public:
     static const std::string& getBlockDirectoryPath();
     void CreateHUDLayer();
     void DestroyHUDLayer();
+    // What "home" and "quit" lead to while there is no main menu to load
+    // (the desktop program starts its run again); none leaves the screen as it is.
+    void setHomeFallback(std::function<void()> fallback) { homeFallback = std::move(fallback); }
 
     // --- Sprite sheets ----------------------------------------------------
     void LoadGenericSpritesheet();
@@ -190,6 +195,7 @@ private:
     // A new run's scene with its controller and HUD, shown with a fade of
     // `fade` seconds (none for 0).
     void BuildAndShowRun(float fade);
+    CMOXGameHudLayer* hud() const;
 
     CMOXGameLayer* gameLayer = nullptr; // not retained: the run's scene owns it
     eng::RefPtr<eng::Layer> hudLayer;
@@ -214,4 +220,5 @@ private:
     std::map<std::string, int> foodTypeTable;
     bool quitAfterDailyPopup = false;
     bool restartAfterDailyPopup = false;
+    std::function<void()> homeFallback;
 };

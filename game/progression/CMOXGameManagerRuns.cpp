@@ -89,16 +89,19 @@ void CMOXGameManager::BuildAndShowRun(float fade)
         return;
     }
     gameLayer = layer;
+    // The HUD is made first: the run asks for it when it decides who starts
+    // an Endless run (the HUD, after its "Go").
+    CreateHUDLayer();
     layer->LoadGame();
     if (!layer->getCharacter()) {
         // Like a missing mode file: a run without its character does not start.
         eng::log("game manager: the character of the run could not be built; the run does not start");
         gameLayer = nullptr;
+        DestroyHUDLayer();
         return;
     }
     scene->addChild(layer);
     scene->setGameLayer(layer);
-    CreateHUDLayer();
     if (hudLayer) {
         hudLayer->setPosition(0, 0);
         scene->addChild(hudLayer);

@@ -27,6 +27,7 @@
 #include "game/run/CMOXPhysicsElement.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXRevivalPopup.h"
+#include "game/screens/CMOXSettingsManager.h"
 #include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
@@ -182,9 +183,7 @@ void CMOXGameLayer::LoadGame()
 
 EControlType CMOXGameLayer::controlType() const
 {
-    // The choice between tilt and the on-screen buttons comes with the
-    // settings screen and the HUD; until they exist a run is steered by tilt.
-    return ControlTilt;
+    return CMOXSettingsManager::SharedSettingsManager()->GetControlType();
 }
 
 void CMOXGameLayer::SetupPhysicsWorld()
@@ -739,6 +738,10 @@ void CMOXGameLayer::ScenePopSetup()
 {
     if (pausePending)
         return;
+    // Back from the slot machine with a revival or blast: the run that ended
+    // goes on, and may end (and be written) again.
+    if (finished && CMOXGameManager::sharedGameManager()->getRevivalType() != RevivalNone)
+        finished = gameEndScheduled = ended = false;
     CMOXSoundManager::ShredSoundManager()->PlayBackgroundMusic(AudioGameplay, true);
     CMOXGameManager::sharedGameManager()->GameWillContinue();
     StartAllSchedulersAndLayers();
@@ -798,9 +801,13 @@ void CMOXGameLayer::CheckForFirstCollisionOfCharacter()
         manager->ShowGameplayInstruction();
     else
         manager->ShowControllsInstruction();
-    // Nothing came up: the run must not wait for a button that is not there.
-    if (!overlay->getParent())
-        TurialContinuePressed();
+    // Nothing came up: the run goes on as if no hint were due, and does not
+    // wait for a button that is not there.
+    if (!overlay->getParent()) {
+        overlay->setTargetForSelector(nullptr);
+        overlay->setSelector(nullptr);
+        ResumeGame();
+    }
 }
 
 void CMOXGameLayer::TurialContinuePressed()

@@ -91,6 +91,8 @@ public:
     void CharacterDidBurn();
     void EndGameIfNoGadgetsAvailable();
     void CharacterAnimationCompletedAfterCollisionWithBlackHole();
+    // Undoes the black hole's spiral on the character's sprite (a revival after it).
+    void RestoreCharacterAfterBlackHole();
     void EndgameSetup();
     void ScheduleGameEnd();
     void EndGame();
@@ -300,6 +302,12 @@ private:
     bool finished = false;
     bool gameEndScheduled = false;
     bool swallowing = false; // a black hole is taking the character
+    // The sprite as it was before a black hole took it, given back if the
+    // run goes on after a revival.
+    bool swallowed = false;
+    float swallowedScaleX = 1;
+    float swallowedScaleY = 1;
+    float swallowedRotation = 0;
     eng::RefPtr<CMOXRevivalPopup> revivalPopup; // while it is open (a child)
     bool revivalOffered = false;
     RunEnd endReason = RunEndNone;

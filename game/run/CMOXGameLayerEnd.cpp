@@ -68,7 +68,8 @@ constexpr float kTintDistance = 450; // points below the fire at which the tint 
 constexpr float kTintOpacity = 80;
 constexpr float kEndDelay = 2;         // seconds from the death to the results
 constexpr float kBlackHoleSeconds = 2; // the character spirals into the hole
-constexpr int kUnlockDistance = 9999;  // a run reaching it opens the next stage
+constexpr int kBlackHoleActionTag = 7301;
+constexpr int kUnlockDistance = 9999; // a run reaching it opens the next stage
 
 } // namespace
 
@@ -206,10 +207,33 @@ void CMOXGameLayer::CharacterDidCollideWithEnemy()
     if (CMOXPhysicsElement* enemy = character->getCollidedElement())
         if (eng::Sprite* enemySprite = enemy->getElementSprite())
             hole = enemySprite->getPosition();
-    sprite->runAction(eng::Sequence::create(
+    swallowed = true;
+    swallowedScaleX = sprite->getScaleX();
+    swallowedScaleY = sprite->getScaleY();
+    swallowedRotation = sprite->getRotation();
+    eng::Action* spiral = eng::Sequence::create(
         eng::Spawn::create(eng::MoveTo::create(kBlackHoleSeconds, hole), eng::ScaleTo::create(kBlackHoleSeconds, 1e-4f),
                            eng::RotateBy::create(kBlackHoleSeconds, 720)),
-        eng::CallFunc::create([this] { CharacterAnimationCompletedAfterCollisionWithBlackHole(); })));
+        eng::CallFunc::create([this] { CharacterAnimationCompletedAfterCollisionWithBlackHole(); }));
+    spiral->setTag(kBlackHoleActionTag);
+    sprite->runAction(spiral);
+}
+
+void CMOXGameLayer::RestoreCharacterAfterBlackHole()
+{
+    swallowed = false;
+    swallowing = false;
+    if (!character)
+        return;
+    if (eng::Sprite* sprite = character->getElementSprite()) {
+        sprite->stopActionByTag(kBlackHoleActionTag);
+        sprite->setScaleX(swallowedScaleX);
+        sprite->setScaleY(swallowedScaleY);
+        sprite->setRotation(swallowedRotation);
+    }
+    // The sprite follows its body again, which never left the place of the catch.
+    character->setCanUpdatePositions(true);
+    character->setCanApplyDirectionAndMotion(true);
 }
 
 void CMOXGameLayer::CharacterAnimationCompletedAfterCollisionWithBlackHole()

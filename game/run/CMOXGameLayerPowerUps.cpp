@@ -25,6 +25,7 @@
 #include "game/run/CMOXContactListener.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXRevivalPopup.h"
 
 #include <limits>
@@ -314,7 +315,8 @@ void CMOXGameLayer::TrackCharacterDistanceAfterCollectingPogoStick()
 void CMOXGameLayer::CharacterDidCollectedDuckyItem()
 {
     play(AudioRubberDuck);
-    // The HUD's timer bar shows the float's time once a run has a HUD.
+    if (auto* hud = dynamic_cast<CMOXGameHudLayer*>(manager()->getHudLayer()))
+        hud->ShowTimerWithDuration(GetDurationForDuckyItem());
     schedule(schedule_selector(CMOXGameLayer::itemsAttractionTick));
     // A second float does not put off the end of the first.
     after(GetDurationForDuckyItem(), [this] { DisableItemsAttraction(); });
@@ -516,6 +518,9 @@ void CMOXGameLayer::SelectedRevivalType(ERevivalTypes type)
 
 void CMOXGameLayer::RevivalSetup()
 {
+    // Going on after a black hole: the character comes back out of it.
+    if (swallowed && manager()->getRevivalType() != RevivalNone)
+        RestoreCharacterAfterBlackHole();
     auto dropCharacter = [this] {
         if (b2Body* body = character->getElementBody())
             body->SetTransform(body->GetPosition() - b2Vec2(0, kRevivalDrop), body->GetAngle());

@@ -34,9 +34,12 @@ TILE_WORDS = {
 POS_WORDS = ("left", "middle", "right")
 ITEM_WORDS = ("coin", "1", "2", "box")
 PLATFORM_WORDS = tuple(w for w in TILE_WORDS if w not in ITEM_WORDS)
-# Cells the character gets through: open shafts, sensors, floors that vanish,
-# break or open on a cycle, and moving platforms whose gap slides past.
-PASSABLE_WORDS = ("ladder", "tunnel", "button", "disappear", "break", "int", "move") + ITEM_WORDS
+# Cells the character gets through: sensors, floors that vanish, break or
+# open on a cycle, and moving platforms whose gap slides past.
+PASSABLE_WORDS = ("button", "disappear", "break", "int", "move") + ITEM_WORDS
+# Shafts are taken from the top only: the character takes hold of a ladder or
+# tunnel when it lands on it, and walks into its side as into a wall.
+SHAFT_WORDS = ("ladder", "tunnel")
 
 SOUND_NAMES = (
     "Gameplay", "ScoreAndSlotMachine", "TitleAndMenu", "ButtonSelect", "Electricute", "BombRoll",
@@ -185,11 +188,27 @@ def stuck_cells(grid):
 
     Every spot the character can reach from above must lead out of the bottom.
 
-    The character walks on floors and falls through what is passable; boxes are
-    placed on every box place at once (they are 2 tiles wide and 1.6 high).
+    The character walks on floors and falls through what is passable. It
+    takes a ladder or tunnel only from above, and the shaft it has slid down
+    lets it through sideways afterwards; any other shaft is a wall to it.
+    Boxes are placed on every box place at once (they are 2 tiles wide and
+    1.6 high).
     """
     height, width = len(grid), len(grid[0])
-    solid = [[grid[y][x] is not None and grid[y][x] not in PASSABLE_WORDS for x in range(width)]
+    # Each shaft (a connected group of ladder or tunnel cells) gets a number.
+    shaft = [[0] * width for _ in range(height)]
+    count = 0
+    for y in range(height):
+        for x in range(width):
+            if grid[y][x] in SHAFT_WORDS and not shaft[y][x]:
+                count += 1
+                todo = [(x, y)]
+                while todo:
+                    cx, cy = todo.pop()
+                    if 0 <= cx < width and 0 <= cy < height and grid[cy][cx] in SHAFT_WORDS and not shaft[cy][cx]:
+                        shaft[cy][cx] = count
+                        todo += [(cx - 1, cy), (cx + 1, cy), (cx, cy - 1), (cx, cy + 1)]
+    solid = [[grid[y][x] is not None and grid[y][x] not in PASSABLE_WORDS + SHAFT_WORDS for x in range(width)]
              for y in range(height)]
     for y in range(height):
         for x in range(width):
@@ -199,30 +218,32 @@ def stuck_cells(grid):
                         if 0 <= bx < width and 0 <= by < height:
                             solid[by][bx] = True
 
-    def moves(x, y):
+    # A state is (x, y, the shaft last slid down or 0).
+    def moves(x, y, used):
         if y + 1 >= height:
             return ["exit"]
         if not solid[y + 1][x]:
-            return [(x, y + 1)]
-        return [(nx, y) for nx in (x - 1, x + 1) if 0 <= nx < width and not solid[y][nx]]
+            return [(x, y + 1, shaft[y + 1][x] or used)]
+        return [(nx, y, used) for nx in (x - 1, x + 1)
+                if 0 <= nx < width and not solid[y][nx] and shaft[y][nx] in (0, used)]
 
     reach = set()
-    todo = [(x, 0) for x in range(width) if not solid[0][x]]
+    todo = [(x, 0, shaft[0][x]) for x in range(width) if not solid[0][x]]
     while todo:
-        cell = todo.pop()
-        if cell in reach:
+        state = todo.pop()
+        if state in reach:
             continue
-        reach.add(cell)
-        todo += [m for m in moves(*cell) if m != "exit"]
-    out = {c for c in reach if "exit" in moves(*c)}
+        reach.add(state)
+        todo += [m for m in moves(*state) if m != "exit"]
+    out = {s for s in reach if "exit" in moves(*s)}
     changed = True
     while changed:
         changed = False
-        for c in reach - out:
-            if any(m in out for m in moves(*c) if m != "exit"):
-                out.add(c)
+        for s in reach - out:
+            if any(m in out for m in moves(*s) if m != "exit"):
+                out.add(s)
                 changed = True
-    return reach, reach - out
+    return {(x, y) for x, y, _ in reach}, {(x, y) for x, y, _ in reach - out}
 
 
 def fall_through_problems(grid):

@@ -39,6 +39,8 @@ class DesignRules(unittest.TestCase):
             "box place in the air": ["..........", "....x.....", "##......##"],
             "box place against a platform": ["..........", "..#x......", "##########"],
             "box place on a ladder": ["..........", "...x......", "###HH#####"],
+            "box place in the way of a belt moving left": ["..........", "...x......", "..<<<<<<<<"],
+            "box place in the way of a turbo belt moving right": ["..........", "......x...", ")))))))..."],
             "wider than ten columns": ["...........", "####..#####"],
             "ragged rows": ["..........", "####..###"],
             "unknown character": ["..........", "####..##?#"],
@@ -51,6 +53,8 @@ class DesignRules(unittest.TestCase):
     def test_a_sound_grid_passes(self):
         rows = ["..........", ".1......x.", "###HH#####", "...HH.....", "..!.......", "####==.###"]
         build.validate("Case", 1, rows, LEGEND)
+        # A box where its belt starts is carried away from, not into.
+        build.validate("Case", 1, ["..........", ".........x", "..((((((((", "x.........", ">>>>>>>..."], LEGEND)
 
     def test_run_ends_get_left_and_right_except_at_the_screen_edges(self):
         pos = build._pos_types(["..####....", "####...#.#", "HH........"], LEGEND)
@@ -95,6 +99,8 @@ class FallThrough(unittest.TestCase):
             "a floor without a gap": (["..........", "####..####", "..........", "##########"], (0, 2)),
             "a box between the landing and the gap": (
                 ["..........", "####..####", "..........", "...x......", "#.########"], (5, 3)),
+            "a ladder whose top is above the landing": (
+                ["..........", "######..HH", "........HH", "########HH"], (7, 2)),
             "a closed door under a tunnel": (
                 ["..........", "###TT#####", "...TT.....", "...TT..!..", "###==#####"], (4, 3)),
         }

@@ -26,6 +26,8 @@ TEST(Options, ParsesTheRunOptions)
     EXPECT_TRUE(r.options.json);
     EXPECT_EQ(r.options.renderer, Options::Renderer::Software);
     EXPECT_EQ(parseOptions({}).options.renderer, Options::Renderer::Automatic);
+    for (const char* screen : {"hud", "pause", "settings"})
+        EXPECT_EQ(parseOptions({"--screen", screen}).options.screen, screen);
 }
 
 TEST(Options, RefusesUnknownOptionsAndBadValues)
@@ -44,7 +46,10 @@ TEST(Options, RefusesUnknownOptionsAndBadValues)
                                                            {"--renderer", "gpu"},
                                                            {"--days-per-run", "-1"},
                                                            {"--days-per-run", "367"},
-                                                           {"--lint-levels"}}) {
+                                                           {"--lint-levels"},
+                                                           {"--screen", "shop/../../x"},
+                                                           {"--showcase", "--start", "arcade"},
+                                                           {"--showcase", "--screen", "menu"}}) {
         EXPECT_NE(parseOptions(args).error, "") << args[0];
     }
 }
@@ -60,6 +65,24 @@ TEST(Script, ParsesCommandsAndReportsTheLineOfAnError)
     EXPECT_EQ(bad.error.rfind("line 2:", 0), 0u);
     EXPECT_TRUE(bad.commands.empty());
     EXPECT_NE(parseScript("shot ../../etc/passwd\n").error, "");
+}
+
+TEST(Script, MenuExpectationsNameAScreenOrTheTextOfALabel)
+{
+    auto ok = parseScript("expect-screen checkpoints\nexpect-text Stage  1-1\nexpect-text Privacy\\nPolicy\n"
+                          "expect-screen gameplay\n");
+    ASSERT_EQ(ok.error, "");
+    ASSERT_EQ(ok.commands.size(), 4u);
+    EXPECT_EQ(ok.commands[0].kind, ScriptCommand::Kind::ExpectScreen);
+    EXPECT_EQ(ok.commands[0].name, "checkpoints");
+    EXPECT_EQ(ok.commands[1].name, "Stage 1-1");
+    EXPECT_EQ(ok.commands[2].name, "Privacy\nPolicy");
+    EXPECT_EQ(parseScript("wait 1\nexpect-screen shop\n").error.rfind("line 2:", 0), 0u);
+    EXPECT_NE(parseScript("expect-text\n").error, "");
+    auto r = parseOptions({"--screen", "stages", "--headless"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.screen, "stages");
+    EXPECT_TRUE(parseOptions({"--showcase"}).options.showcase);
 }
 
 TEST(Options, RefusesEmptyNamesAndRunsBeyondTheFrameBound)

@@ -57,6 +57,47 @@ TEST(RunReport, AfterARunTheReportAgreesWithTheProfile)
     CMOXGameManager::purgeSharedGameManager();
 }
 
+TEST(RunReport, TheBotSpendsTheFreeSpinsAndTheReportListsEachSpin)
+{
+    AppDelegate app;
+    auto h = std::make_unique<eng::test::Harness>(eng::test::HarnessOptions{.app = &app});
+    {
+        GameBridge bridge;
+        GameHooks hooks = bridge.hooks();
+        StartRequest endless;
+        endless.mode = StartRequest::Mode::Endless;
+        ASSERT_TRUE(hooks.startRun(endless, -1));
+        CMOXGameLayer* run = CMOXGameManager::sharedGameManager()->getGameLayer();
+        ASSERT_NE(run, nullptr);
+        h->stepSeconds(1);
+        CMOXScores::getSharedScores()->setNumberOfGCoins(2);
+        run->CharacterDidCollideWithEnemy();
+        // Nobody else pulls the lever: the run is over once the machine has
+        // used every spin and handed over.
+        ASSERT_TRUE(h->stepUntil(
+            [&] {
+                hooks.autoplayStep(h->dt());
+                return hooks.runOver();
+            },
+            120));
+        RunReport r = hooks.report();
+        auto& store = eng::UserDefault::getInstance();
+        // A new profile's first spin always wins; extra spins won add pulls.
+        ASSERT_GE(r.slotSpins.size(), 2u);
+        EXPECT_TRUE(r.slotSpins.front().won);
+        EXPECT_EQ(r.gcoins, 0);
+        EXPECT_EQ(store.getIntegerForKey(ProfileKeys::GCoins, -1), 0);
+        EXPECT_EQ(r.score, store.getIntegerForKey(ProfileKeys::KeyOfCurrentScore, -1));
+        const std::string json = toJson(r);
+        EXPECT_NE(json.find("\"slot_spins\": [{\"won\": true, \"prize\": " + std::to_string(r.slotSpins[0].prize) +
+                            ", \"name\": \"" + r.slotSpins[0].name + "\"}"),
+                  std::string::npos)
+            << json;
+    }
+    h.reset();
+    CMOXGameManager::purgeSharedGameManager();
+}
+
 TEST(RunReport, ListsTheMissionsCompletedInItsOwnRun)
 {
     AppDelegate app;

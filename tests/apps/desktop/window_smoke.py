@@ -28,7 +28,8 @@ SKIP = 77
 WIDTH, HEIGHT = 600, 800
 # name, extra options, whether the profile store must be written on quitting
 CASES = [
-    ("showcase", [], False),
+    ("showcase", ["--showcase"], False),
+    ("title screen", [], False),
     ("arcade run", ["--start", "arcade", "--seed", "3"], True),
 ]
 START_SECONDS = 40  # generous: a sanitizer build on a loaded machine starts slowly
@@ -247,7 +248,7 @@ def main(argv):
     results.append(ends_by_itself("run with --seconds", ["--start", "arcade", "--seconds", "2"], [], program, assets,
                                   suppressions))
     if shutil.which("xdotool"):
-        results.append(ends_by_itself("Escape in the showcase", [], ["Escape"], program, assets, suppressions))
+        results.append(ends_by_itself("Escape in the showcase", ["--showcase"], ["Escape"], program, assets, suppressions))
     return 0 if all(results) else 1
 
 

@@ -93,6 +93,33 @@ TEST_F(ProgressBar, HorizontalBarGrowsFromTheCentre)
     EXPECT_EQ(half[3].pos, Vec2(30, 100));
 }
 
+TEST_F(ProgressBar, RadialSweepsClockwiseFromTwelveOClock)
+{
+    bar->setType(ProgressTimer::Type::Radial);
+    bar->setMidpoint(Vec2(0.5f, 0.5f));
+    auto quarter = drawAt(25);
+    // The centre, the top middle, the top right corner, then the right middle.
+    ASSERT_EQ(quarter.size(), 6u);
+    EXPECT_EQ(quarter[0].pos, Vec2(20, 50));
+    EXPECT_EQ(quarter[1].pos, Vec2(20, 100));
+    EXPECT_EQ(quarter[2].pos, Vec2(40, 100));
+    EXPECT_NEAR(quarter[5].pos.x, 40, 1e-3);
+    EXPECT_NEAR(quarter[5].pos.y, 50, 1e-3);
+    EXPECT_NEAR(quarter[5].u, 1.0f, 1e-5);
+    EXPECT_NEAR(quarter[5].v, 0.5f, 1e-5);
+
+    auto half = drawAt(50);
+    ASSERT_EQ(half.size(), 9u);
+    EXPECT_NEAR(half[8].pos.x, 20, 1e-3);
+    EXPECT_NEAR(half[8].pos.y, 0, 1e-3);
+
+    auto full = drawAt(100);
+    ASSERT_EQ(full.size(), 15u); // around all four corners and back to the top
+    EXPECT_NEAR(full[14].pos.x, 20, 1e-3);
+    EXPECT_NEAR(full[14].pos.y, 100, 1e-3);
+    EXPECT_TRUE(drawAt(0).empty());
+}
+
 TEST_F(ProgressBar, ProgressToMovesThePercentageOverTime)
 {
     Scene* scene = runScene();

@@ -7,6 +7,7 @@
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/screens/CMOXSettingsManager.h"
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -91,13 +92,14 @@ TEST_F(Startup, MusicSwitchedOffRecordsTheTrackWithoutPlayingIt)
     Harness h({.app = &app});
     auto& audio = eng::AudioEngine::getInstance();
     audio.setBackend(std::make_unique<eng::SilentAudioBackend>());
-    h.profile().setBoolForKey("IsMusicOn", false);
+    CMOXSettingsManager::SharedSettingsManager()->SetMusic(false);
     CMOXSoundManager* sound = CMOXSoundManager::ShredSoundManager();
     sound->StopBackgroundMusic();
     sound->PlayBackgroundMusic(AudioTitleAndMenu, true);
     EXPECT_EQ(sound->getCurrentBackGroundMusic(), AudioTitleAndMenu);
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    h.profile().setBoolForKey("IsMusicOn", true);
+    CMOXSettingsManager::SharedSettingsManager()->SetMusic(true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying()); // louder, but nothing started yet
     sound->ResumeBackgroundMusic();
     EXPECT_EQ(audio.isBackgroundMusicPlaying(), !sound->GetFilePathFromEnum(AudioTitleAndMenu).empty());
 }

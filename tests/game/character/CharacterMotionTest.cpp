@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 using chartest::FakeRun;
 using chartest::InWorld;
@@ -509,17 +510,63 @@ TEST_F(Motion, LadderTileAttachesWithinOneTileOfItsStart)
             cell->setPlatform(nullptr);
     }
 
-    // Beside a ladder but out past the screen's side: pushed on outwards, so
-    // that the wrap-around takes the character.
+    for (CMOXTile* cell : cells)
+        cell->setPlatform(nullptr);
+    character->setCollidedElement(nullptr);
+}
+
+// A ladder in the two edge columns leaves no room beside it, but the
+// wrap-around brings a character that walks out on the left in there, on the
+// ladder's lowest cell and pressed against its side. It must get out by
+// itself: it takes hold of the ladder and slides down through it.
+TEST_F(Motion, WrapAroundIntoAPocketBesideALadderSlidesDownIt)
+{
+    world.SetGravity({0, -10});
+    const float bottom = 400;
+    eng::RefVector<CMOXTile> cells;
+    std::map<b2Body*, CMOXTile*> tiles;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 8; column < 10; ++column) {
+            const eng::Vec2 at(kTile * float(column), bottom + kTile * float(3 - row));
+            eng::Sprite* cell = eng::Sprite::create();
+            cell->setPosition(at);
+            // A ladder cell's body: a strip a quarter of the cell high across its middle.
+            b2Body* strip = chartest::makeStaticBox(world, {(at.x + kTile / 2) / PTM, (at.y + kTile / 2) / PTM},
+                                                    kTile / 2 / PTM, kTile / 8 / PTM);
+            CMOXTile* tile = CMOXTile::create(cell, strip);
+            ASSERT_NE(tile, nullptr);
+            tiles[strip] = tile;
+            cells.pushBack(tile);
+        }
     CMOXLadderPlatform* ladder = CMOXLadderPlatform::create();
     ladder->setTileElements(cells);
-    sprite->setPosition(-20, 1000);
-    body->SetTransform({-20 / PTM, 20}, 0);
-    setVelocity(-1, 0);
-    character->setCollidedElement(cells[0]);
-    character->Collided();
+
+    // Walking left out past x = -w/2 puts it at 768 + 0.2 w, its feet on the
+    // lowest cell's strip.
+    const float w = character->getCharacterWidth() * PTM;
+    const float feet = bottom + kTile * 0.625f;
+    body->SetTransform({(-w / 2 - 1) / PTM, (feet + 2.5f * PTM) / PTM}, 0);
+    character->ApplyDirectionAndMotion(-3.3f);
+    ASSERT_NEAR(body->GetPosition().x * PTM, 768 + 0.2f * w, 1e-3);
+
+    float lowest = 1e9f;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Step(kDt, 8, 1);
+        character->setDeltaTime(kDt);
+        character->updatePositions();
+        for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next)
+            if (edge->contact->IsTouching() && tiles.count(edge->other)) {
+                character->setCollidedElement(tiles[edge->other]);
+                character->Collided();
+            }
+        character->ApplyDirectionAndMotion(-3.3f);
+        lowest = std::min(lowest, sprite->getPositionY());
+    }
+    EXPECT_TRUE(ladder->getPassThroughAllowed());
+    // Its centre ends up below the ladder's lowest cell, free of it.
+    EXPECT_LT(lowest, bottom);
     EXPECT_EQ(character->getLadderMode(), CMOXCharacter::LadderFree);
-    EXPECT_NEAR(stepForce(), -100, 0.5f);
+
     for (CMOXTile* cell : cells)
         cell->setPlatform(nullptr);
     character->setCollidedElement(nullptr);

@@ -65,6 +65,34 @@ TEST_F(BlockLintTest, ReportsWhatADesignerMustFix)
         {{{"..........", "..###..c..", "####..####"}}, "mixes platforms with item places", true},
         // A word the game does not know.
         {{{"..........", "..??......"}}, "unknown tile type \"lava\"", true},
+        // A ladder in the edge columns: the wrap-around brings the character
+        // in beside it with no room at all.
+        {{{"..........", "######..HH", "........HH", "........HH", "########HH"}},
+         "between the ladder at columns 8-9 and the right screen edge (0.00 tiles wide, rows 1-4)",
+         true},
+        {{{"..........", "HH########", "HH........", "HH..######"}},
+         "between the left screen edge and the ladder at columns 0-1 (0.00 tiles wide, rows 1-3)",
+         true},
+        // One free column between a tunnel and the edge is narrower than the
+        // character.
+        {{{"..........", "#######TT.", ".......TT.", ".......TT.", "###....###"}},
+         "between the tunnel at columns 7-8 and the right screen edge (1.00 tiles wide, rows 1-3)",
+         true},
+        // ... and between a ladder and a wall.
+        {{{"..........", "..#.HH####", "..#.HH....", "..#.HH....", "..########"}},
+         "between the wall at column 2 and the ladder at columns 4-5 (1.00 tiles wide, rows 1-3)",
+         true},
+        // A break-away platform's bar under a gap, less than the character's
+        // height below the floor above or the top of the block; with one end
+        // bound to a plain tile the platform has no bars.
+        {{{"..........", "####..####", "..........", "..........", "..........", "BBBB..####"}},
+         "over a bar beside the break-away platform at column 0, row 5 (1.75 tiles under the floor above)",
+         true},
+        {{{"..........", "..........", "..BBBB...."}}, "row 2 (0.38 tiles under the top of the block)", true},
+        {{{"..........", "####..####", "..........", "..........", "..........", "#BBB..####"}}, "", true},
+        // Two free columns are room enough, and so is the gap a platform's
+        // half-width end leaves beside a ladder.
+        {{{"..........", "######HH..", "......HH..", "##.HH#HH##", "...HH....."}}, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);

@@ -17,6 +17,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXGameLayer.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "tests/support/Harness.h"
 
 #include <cstdlib>
@@ -52,6 +53,9 @@ protected:
         m->setArcadeTheme(ThemePirate);
         m->setCheckPointType(static_cast<ECheckPointType>(1));
         m->loadGame();
+        // An Endless run goes at once, as it does after the HUD's "Go".
+        if (auto* hud = dynamic_cast<CMOXGameHudLayer*>(m->getHudLayer()); hud && mode == GameModeEndless)
+            hud->StartEndlessGamePlay();
         return m->getGameLayer();
     }
 

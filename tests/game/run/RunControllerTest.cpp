@@ -17,6 +17,9 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXPhysicsElement.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
+#include "game/screens/CMOXPauseScreen.h"
+#include "game/screens/CMOXSettingsManager.h"
 #include "tests/support/Harness.h"
 
 #include <cmath>
@@ -437,6 +440,8 @@ TEST_F(RunController, ATiltSampleFromTheDeviceSteersTheRun)
 {
     CMOXGameLayer* run = startRun();
     ASSERT_NE(run, nullptr);
+    CMOXSettingsManager::SharedSettingsManager()->SetTypeOfControl(ControlTilt);
+    CMOXGameManager::sharedGameManager()->ChangeControlSettings();
     h->step(2);
     EXPECT_EQ(run->getControlInput(), 0.0f); // nobody has steered yet
     h->tilt(-0.5);
@@ -525,10 +530,10 @@ TEST_F(RunController, ARunPausedDuringItsFadeInStaysPaused)
 
 TEST_F(RunController, LeavingTheAppPausesTheRunUntilThePlayerResumesIt)
 {
-    // Resumed by a tap on the screen, or by the pause key (which resumes a
-    // paused run).
+    // It comes back with the pause screen; resumed by its resume button or
+    // by the back key, each after the countdown.
     for (bool tap : {true, false}) {
-        SCOPED_TRACE(tap ? "a tap" : "the pause key");
+        SCOPED_TRACE(tap ? "the resume button" : "the back key");
         CMOXGameLayer* run = startRun();
         ASSERT_NE(run, nullptr);
         h->stepSeconds(2);
@@ -551,12 +556,24 @@ TEST_F(RunController, LeavingTheAppPausesTheRunUntilThePlayerResumesIt)
         EXPECT_EQ(run->getBlockLayer()->getPositionY(), blocks);
         EXPECT_EQ(run->getCharacter()->getElementBody()->GetPosition(), body);
 
+        auto* hud = dynamic_cast<CMOXGameHudLayer*>(CMOXGameManager::sharedGameManager()->getHudLayer());
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(hud->getPauseScreen(), nullptr);
+        // The pause screen takes every touch: a tap beside its buttons does nothing.
+        h->tap({700, 100});
+        EXPECT_TRUE(run->IsGamePaused());
         if (tap)
-            h->tap({384, 512});
+            h->tapNode(hud->getPauseScreen()->getResumeButton()->getMenuItem());
         else
-            run->ResumeGame();
+            h->back();
+        EXPECT_TRUE(run->IsGamePaused()); // 3, 2, 1, Go first
+        EXPECT_TRUE(hud->isCountingDown());
+        h->stepSeconds(4);
         EXPECT_FALSE(run->IsGamePaused());
+        EXPECT_EQ(hud->getPauseScreen(), nullptr);
+        const int ticksAfterCountdown = element->ticks;
         h->stepSeconds(0.5f);
+        EXPECT_GT(element->ticks, ticksAfterCountdown);
         EXPECT_GT(element->ticks, ticks);
         EXPECT_GT(run->getBlockLayer()->getPositionY(), blocks);
         // Once running, a tap is the game's again, not a resume.

@@ -10,6 +10,7 @@
 #include "game/level/CMOXScreenBurner.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
+#include "game/progression/CMOXSlotMachine.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
 #include "tests/support/Harness.h"
@@ -321,7 +322,7 @@ TEST_F(RunEnd, AnEndlessRunScoresTenPerMetreAndTwentyPerLasagnaAndKeepsItsMarks)
     EXPECT_EQ(store().getIntegerForKey(keys::HighScoreArcadeKeys[0], 0), 0);
 }
 
-TEST_F(RunEnd, AnEndlessRunWithFreeSpinsKeepsThemAndStillWritesItsResults)
+TEST_F(RunEnd, AnEndlessRunWithFreeSpinsOpensTheSlotMachineBeforeItsResultsAreWritten)
 {
     CMOXGameLayer* run = startRun(GameModeEndless);
     ASSERT_NE(run, nullptr);
@@ -330,10 +331,13 @@ TEST_F(RunEnd, AnEndlessRunWithFreeSpinsKeepsThemAndStillWritesItsResults)
     run->EndgameSetup();
     h->stepSeconds(2.1f);
     ASSERT_TRUE(run->hasFinished());
-    EXPECT_EQ(store().getIntegerForKey(keys::GCoins, 0), 2);
-    // The slot machine would write the run when it closes; with none to
-    // show, the results are written at once rather than lost.
-    EXPECT_EQ(store().getIntegerForKey(keys::KeyOfCurrentScore, 0), 1000);
+    auto* machine = h->findFirst<CMOXSlotMachine>();
+    ASSERT_NE(machine, nullptr);
+    // The spins moved from the profile into the machine; the run is written
+    // when the machine closes.
+    EXPECT_EQ(machine->getRemainingSpins(), 2);
+    EXPECT_EQ(store().getIntegerForKey(keys::GCoins, -1), 0);
+    EXPECT_EQ(store().getIntegerForKey(keys::KeyOfCurrentScore, 0), 0);
 }
 
 } // namespace

@@ -202,28 +202,45 @@ TEST_F(GameOver, TheFifthGameLeavesOnlyTheBoostButtonForTheShopHint)
             h->back();
             EXPECT_EQ(home, 0);
             h->tap(eng::test::Harness::worldCenter(screen->getBoostButton()->getMenuItem()));
-            EXPECT_EQ(overlay->getParent(), nullptr);
+            // Followed: the hint leaves this screen (the shop may show its own).
+            EXPECT_NE(overlay->getParent(), screen);
             EXPECT_TRUE(screen->getHomeButton()->getEnabled());
             EXPECT_FALSE(screen->getBackKeyLocked());
         }
     }
 }
 
-TEST_F(GameOver, RetryStartsANewRunAndHomeLeadsWhereTheHostSays)
+TEST_F(GameOver, PlayAgainAndHomeAndTheBackKeyLeadWhereTheModeSays)
 {
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    // Six game-over screens in a row: the shop hint of the fifth game would lock them.
+    store().setBoolForKey(keys::KeyCanShowFirstShopTutorial, false);
     for (EGameModes mode : {GameModeEndless, GameModeArcade}) {
+        int standIn = 0;
+        CMOXGameOverScene::setHomeStandIn([&standIn] { ++standIn; });
+        for (bool byKey : {true, false}) {
+            CMOXGameOverScene* screen = show(mode);
+            ASSERT_NE(screen, nullptr);
+            if (byKey)
+                h->back();
+            else
+                h->tap(eng::test::Harness::worldCenter(screen->getHomeButton()->getMenuItem()));
+            h->stepSeconds(1);
+            EXPECT_EQ(m->getCurrentScene(), SceneMainMenu) << mode << byKey;
+        }
+        EXPECT_EQ(standIn, 0) << mode; // the menu opened: no stand-in needed
+        CMOXGameOverScene::setHomeStandIn(nullptr);
         CMOXGameOverScene* screen = show(mode);
         ASSERT_NE(screen, nullptr);
-        int home = 0;
-        CMOXGameOverScene::setHomeStandIn([&home] { ++home; });
-        h->back();
-        h->tap(eng::test::Harness::worldCenter(screen->getHomeButton()->getMenuItem()));
-        EXPECT_EQ(home, 2) << mode;
         h->tap(eng::test::Harness::worldCenter(screen->getRetryButton()->getMenuItem()));
         h->stepSeconds(1);
-        CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-        ASSERT_NE(m->getGameLayer(), nullptr) << mode;
         EXPECT_EQ(m->getGameMode(), mode);
+        if (mode == GameModeArcade) {
+            // Arcade mode plays again through the stage's checkpoints.
+            EXPECT_EQ(m->getCurrentScene(), SceneCheckPointSelect);
+            continue;
+        }
+        ASSERT_NE(m->getGameLayer(), nullptr) << mode;
         EXPECT_EQ(m->getCurrentScene(), SceneGameplay);
     }
 }

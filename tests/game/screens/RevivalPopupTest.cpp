@@ -1,7 +1,9 @@
 // The revival popup: the rows it offers, the 3.25 s in which a choice counts,
 // the time-out, and its place at the death of an Endless run.
 #include "engine/io/UserDefault.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
+#include "game/character/CMOXCharacter.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
@@ -201,6 +203,41 @@ TEST_F(RevivalInARun, AChosenGiftIsUsedUpAndTheRunGoesOnWithNoSecondOffer)
     h->stepSeconds(2.1f);
     EXPECT_TRUE(run->hasFinished());
     h->stepSeconds(1);
+}
+
+TEST_F(RevivalInARun, AfterABlackHoleTheRevivedCharacterComesBackOutOfIt)
+{
+    holdGifts(0, 1, 0);
+    CMOXGameLayer* run = startRun(GameModeEndless);
+    ASSERT_NE(run, nullptr);
+    eng::RefPtr<CMOXGameLayer> keep(run);
+    h->stepSeconds(2); // past the start sequence, the character falling
+    CMOXCharacter* character = run->getCharacter();
+    eng::Sprite* sprite = character->getElementSprite();
+    ASSERT_NE(sprite, nullptr);
+    const float scaleX = sprite->getScaleX(), scaleY = sprite->getScaleY(), rotation = sprite->getRotation();
+    // Where the sprite sits on its body.
+    auto offset = [&] {
+        const b2Vec2 body = character->getElementBody()->GetPosition();
+        return eng::Vec2(sprite->getPositionX() - body.x * 32, sprite->getPositionY() - body.y * 32);
+    };
+    const eng::Vec2 onBody = offset();
+    run->CharacterDidCollideWithEnemy();
+    h->stepSeconds(2.1f);
+    CMOXRevivalPopup* popup = run->getRevivalPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_LT(sprite->getScale(), 0.01f);
+    h->tap(eng::test::Harness::worldCenter(popup->getRowButton(1)->getMenuItem()));
+    ASSERT_EQ(run->getRevivalPopup(), nullptr);
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), scaleX);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), scaleY);
+    EXPECT_FLOAT_EQ(sprite->getRotation(), rotation);
+    h->stepSeconds(0.5f);
+    // The sprite follows its body again, and the run goes on.
+    EXPECT_NEAR(offset().x, onBody.x, 1);
+    EXPECT_NEAR(offset().y, onBody.y, 1);
+    h->stepSeconds(2);
+    EXPECT_FALSE(run->hasEnded());
 }
 
 TEST_F(RevivalInARun, NoOfferWithoutGiftsOrInArcadeMode)

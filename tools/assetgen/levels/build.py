@@ -24,6 +24,8 @@ MAX_ROWS = 42
 TILESET_IMAGE = "block_tiles.png"
 
 ITEM_TYPES = ("coin", "1", "2", "box")
+# Where each belt comes from: the column step from a cell to the one that feeds it.
+BELT_UPSTREAM = {"lbelt": 1, "ltbelt": 1, "rbelt": -1, "rtbelt": -1}
 SHAFT_TYPES = ("ladder", "tunnel")
 
 
@@ -127,6 +129,11 @@ def validate(name, variant, rows, legend):
                 for cx in (x - 1, x + 1):
                     if kind_at(cx, y) is not None:
                         raise DesignError(f"{where}: box place at ({x}, {y}) needs free cells beside it")
+                # A belt carries the character into a box that stands downstream
+                # on it and holds it there: a box goes where its belt starts.
+                upstream = BELT_UPSTREAM.get(below)
+                if upstream is not None and kind_at(x + upstream, y + 1) == below:
+                    raise DesignError(f"{where}: box place at ({x}, {y}) stands in the way of its belt")
     buttons = sum(row.count("!") for row in rows)
     doors = sum(row.count("=") for row in rows) // 2
     if buttons != doors:

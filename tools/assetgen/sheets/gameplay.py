@@ -239,14 +239,18 @@ def frames():
 
 
 def _slot_bg(ctx, w, h):
+    # From the top: the spins board, the win line, the sign, then the reel
+    # window between two light bars; the reels are a fifth of the width each.
     ui.tiled_pattern(ctx, w, h, hexc("5a189a"), hexc("ff9e00"), "stars")
-    toon(ctx, rrect(60, 180, w - 120, h * 0.62, 40), UI["red"], LW * 1.5, shade=0.8)
-    toon(ctx, rrect(100, 300, w - 200, 300, 24), hexc("fff1cf"), LW, shade=0.9, gloss=0)
+    toon(ctx, rrect(60, 340, w - 120, 610, 40), UI["red"], LW * 1.5, shade=0.8)
+    reel = w * 0.2
+    left = w / 2 - 1.5 * reel
+    toon(ctx, rrect(left - 20, 532, 3 * reel + 40, 308, 24), hexc("fff1cf"), LW, shade=0.9, gloss=0)
     for i in (1, 2):
-        line(ctx, [(100 + (w - 200) * i / 3, 305), (100 + (w - 200) * i / 3, 595)], darker(UI["red"], 0.8), 4)
-    toon(ctx, rrect(120, 120, w - 240, 80, 40), UI["gold"], LW)
-    for i in range(7):
-        icons.star_icon(ctx, 170 + i * (w - 340) / 6, 160, 16)
+        line(ctx, [(left + reel * i, 537), (left + reel * i, 835)], darker(UI["red"], 0.8), 4)
+    toon(ctx, rrect(120, 62, w - 240, 80, 40), UI["gold"], LW)
+    for x in (160, w - 160):
+        icons.star_icon(ctx, x, 102, 18)
 
 
 def files():

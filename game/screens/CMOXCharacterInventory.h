@@ -1,0 +1,90 @@
+// The inventory tab of the profile screen: the selected character and the
+// three gadget slots that the next run uses. Slot 1 is always open; slots 2
+// and 3 are bought with cookies. A slot is chosen first, then a gadget from
+// the list of owned gadgets goes into it; the same gadget is never in two
+// slots.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "engine/core/Layer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/CMOXTypes.h"
+#include "game/ui/CMOXButton.h"
+#include "game/ui/CMOXPopup.h"
+
+#include <array>
+
+class CMOXCharacterInventory : public eng::Layer, public CMOXPopupDelegate {
+public:
+    static constexpr int kSlotCount = 3;
+    static constexpr int kSlotPrice = 2000;
+    static constexpr int kNoSlot = -1;
+    static constexpr int kPopupZ = 50;
+    static constexpr int kTutorialZ = 100;
+    // Popup screens of this tab.
+    static constexpr int kScreenBuySlot2 = 0;
+    static constexpr int kScreenBuySlot3 = 1;
+    static constexpr int kScreenNotEnoughCookies = 8;
+
+    static CMOXCharacterInventory* create();
+
+    void Slot1ButtonCallback(eng::Ref* sender);
+    void Slot2ButtonCallback(eng::Ref* sender);
+    void Slot3ButtonCallback(eng::Ref* sender);
+    // A gadget chosen from the list: into the current slot.
+    void GadgetSelectionCallback(EGadgetType gadget);
+    void GadgetButtonCallback(eng::Ref* sender);
+    void ResetSlot(int slot);
+    void SetGadgetImageForSlot(EGadgetType gadget, int slot);
+    void UpdateSlotHighlighted();
+    void UpdateScreen();
+    void UpdateGadgets();
+    void UpdateCharacter();
+    void UpdateCoins();
+    void ReloadStrings();
+    void setVisible(bool visible) override;
+    void PopupOkCallBack(CMOXPopup* popup) override;
+    void PopupCancelCallBack(CMOXPopup* popup) override;
+
+    // The gadget stored for a slot (1 to 3), or 10 (none) when the slot is
+    // empty or holds what is not a gadget.
+    static EGadgetType GadgetInSlot(int slot);
+    static bool IsSlotBought(int slot);
+
+    int getCurrentSlot() const { return m_currentSlot; }
+    CMOXPopup* getPopup() const { return m_popup.get(); }
+    CMOXButton* getSlotButton(int slot) const { return m_slots[slot - 1].get(); }
+    eng::Sprite* getSlotHighlight(int slot) const { return m_highlights[slot - 1].get(); }
+    eng::Sprite* getGadgetImage(int slot) const { return m_images[slot - 1].get(); }
+    eng::Label* getPriceLabel(int slot) const { return m_priceLabels[slot - 1].get(); }
+    eng::Sprite* getLockIcon(int slot) const { return m_locks[slot - 1].get(); }
+    eng::Label* getCookieLabel() const { return m_cookieLabel.get(); }
+    eng::Sprite* getCharacterPicture() const { return m_character.get(); }
+    // The owned gadgets, one button each, in gadget order.
+    CMOXButton* getGadgetButton(EGadgetType gadget) const { return m_gadgetButtons[gadget].get(); }
+
+protected:
+    CMOXCharacterInventory() = default;
+    ~CMOXCharacterInventory() override;
+    template <class T, class... A> friend T* eng::createAutoreleased(A&&...);
+    bool init() override;
+
+private:
+    void slotPressed(int slot);
+    void openPopup(int screen, const std::string& title, const std::string& description, EPopupType type);
+    bool popupOpen() const;
+    std::string gadgetImage(EGadgetType gadget) const;
+
+    int m_currentSlot = kNoSlot;
+    eng::ValueMap m_gadgets;
+    eng::RefPtr<CMOXPopup> m_popup;
+    std::array<eng::RefPtr<CMOXButton>, kSlotCount> m_slots;
+    std::array<eng::RefPtr<eng::Sprite>, kSlotCount> m_highlights, m_images, m_locks;
+    std::array<eng::RefPtr<eng::Label>, kSlotCount> m_priceLabels;
+    std::array<eng::RefPtr<CMOXButton>, GadgetNone> m_gadgetButtons;
+    eng::RefPtr<eng::Label> m_cookieLabel;
+    eng::RefPtr<eng::Sprite> m_character;
+    eng::RefPtr<eng::Node> m_list;
+};
