@@ -40,6 +40,8 @@ class DesignRules(unittest.TestCase):
             "box place against a platform": ["..........", "..#x......", "##########"],
             "box place on a ladder": ["..........", "...x......", "###HH#####"],
             "box place in the way of a belt moving left": ["..........", "...x......", "..<<<<<<<<"],
+            "gap of one column at the left edge": ["..........", ".#########"],
+            "gap of one column at the right edge": ["..........", "####..###.", "...c......", "###II####."],
             "box place in the way of a turbo belt moving right": ["..........", "......x...", ")))))))..."],
             "wider than ten columns": ["...........", "####..#####"],
             "ragged rows": ["..........", "####..###"],

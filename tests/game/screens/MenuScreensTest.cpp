@@ -200,12 +200,13 @@ TEST_F(Menus, AButtonToAScreenNotBuiltYetLeavesTheMenuAsItWas)
     ASSERT_NE(menu, nullptr);
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     const ESceneType before = m->getLastScene();
-    h->tapNode(menu->getMissionButton()->getMenuItem());
+    // The profile screen is the one still to come.
+    h->tapNode(menu->getMeButton()->getMenuItem());
     h->stepSeconds(1);
     EXPECT_EQ(m->getCurrentScene(), SceneMainMenu);
     EXPECT_EQ(m->getLastScene(), before);
-    EXPECT_EQ(h->findFirst<CMOXMainMenuScene>(), menu);
-    EXPECT_TRUE(menu->getMissionButton()->getEnabled());
+    ASSERT_EQ(h->findFirst<CMOXMainMenuScene>(), menu);
+    EXPECT_TRUE(menu->getMeButton()->getEnabled());
     // Arcade goes on to the stages, with the mode set.
     h->tapNode(menu->getArcadeButton()->getMenuItem());
     h->stepSeconds(1.5f);

@@ -9,6 +9,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/screens/CMOXDailyChallange.h"
+#include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXMissionScene.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -172,17 +173,18 @@ TEST_F(ProgressScreens, MissionListShowsTheManagersProgress)
     }
 }
 
-TEST_F(ProgressScreens, BackWithNoMenuToShowKeepsTheScreenUsable)
+TEST_F(ProgressScreens, BackLeadsToTheMainMenu)
 {
-    CMOXDailyChallange* daily = open<CMOXDailyChallange>(SceneDailyChallenge);
-    ASSERT_NE(daily, nullptr);
-    daily->BackButtonCallback(nullptr);
-    daily->keyBackClicked();
-    h->stepSeconds(1);
-    // Still on screen, with its meals' pictures, and its button answers again.
-    ASSERT_EQ(h->findFirst<CMOXDailyChallange>(), daily);
-    EXPECT_TRUE(daily->getBackButton()->getEnabled());
-    EXPECT_NE(eng::SpriteFrameCache::getInstance().getSpriteFrameByName("fries.png"), nullptr);
+    for (ESceneType screen : {SceneDailyChallenge, SceneMissions}) {
+        SCOPED_TRACE(screen);
+        CMOXGameManager::sharedGameManager()->loadScene(screen);
+        h->stepSeconds(1);
+        ASSERT_EQ(CMOXGameManager::sharedGameManager()->getCurrentScene(), screen);
+        h->back();
+        h->stepSeconds(1);
+        EXPECT_EQ(CMOXGameManager::sharedGameManager()->getCurrentScene(), SceneMainMenu);
+        EXPECT_NE(h->findFirst<CMOXMainMenuScene>(), nullptr);
+    }
 }
 
 } // namespace

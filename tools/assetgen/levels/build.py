@@ -107,6 +107,18 @@ def validate(name, variant, rows, legend):
             return legend[rows[y][x]][0]
         return None
 
+    def open_at(x, y):
+        kind = kind_at(x, y)
+        return kind is None or kind in ITEM_TYPES
+
+    # A gap one column wide at the screen's edge, with floor on both sides
+    # across the wrap-around, holds the character half over each side.
+    if width > 2:
+        for y in range(len(rows)):
+            for edge, inner, other in ((0, 1, width - 1), (width - 1, width - 2, 0)):
+                if open_at(edge, y) and not open_at(inner, y) and not open_at(other, y):
+                    raise DesignError(f"{where}: the gap at ({edge}, {y}) on the screen's edge is one column wide")
+
     for y, row in enumerate(rows):
         for start, end, ch in _runs(row):
             kind = legend[ch][0]
