@@ -15,6 +15,8 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXMainMenuScene.h"
+#include "game/screens/CMOXStageSelectScene.h"
 #include "game/ui/CMOXTutorialLayer.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -146,6 +148,31 @@ TEST_F(Tutorial, ANewProfilesHintIsShownOnceAndRemembered)
     manager()->setCanShowTutorial(false);
     EXPECT_EQ(manager()->getTutorialLayer(), nullptr);
     EXPECT_EQ(manager()->getTutorialLayerForShopScene(), nullptr);
+}
+
+TEST_F(Tutorial, ANewPlayerIsLedFromTheArcadeButtonToThePirateStage)
+{
+    manager()->loadScene(SceneMainMenu);
+    h->stepSeconds(1);
+    auto* menu = h->findFirst<CMOXMainMenuScene>();
+    ASSERT_NE(menu, nullptr);
+    CMOXTutorialLayer* overlay = manager()->peekTutorialLayer();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getParent(), menu);
+    ASSERT_NE(overlay->getArrow(), nullptr);
+    EXPECT_EQ(overlay->getContinueButton(), nullptr); // the Arcade button itself ends it
+    const eng::Vec2 arcade = eng::test::Harness::worldCenter(menu->getArcadeButton()->getMenuItem());
+    EXPECT_LT(overlay->getArrow()->getPosition().distance(arcade),
+              menu->getArcadeButton()->getMenuItem()->getContentSize().width);
+
+    h->tap(arcade);
+    h->stepSeconds(1.5f);
+    auto* stages = h->findFirst<CMOXStageSelectScene>();
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(overlay->getParent(), stages);
+    ASSERT_NE(overlay->getArrow(), nullptr);
+    // Still due: the hint of these screens ends with the first Arcade run's explanation.
+    EXPECT_TRUE(h->profileBool(keys::KeyCanShowArcadeTutorialMainMenu, true));
 }
 
 TEST_F(Tutorial, WhileTheVeilTakesTouchesOnlyItsButtonAndTheKeptButtonAnswer)
