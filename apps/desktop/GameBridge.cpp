@@ -21,6 +21,7 @@
 #include "game/screens/CMOXGameOverScene.h"
 #include "game/screens/CMOXPauseScreen.h"
 #include "game/screens/CMOXSettingsManager.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +247,12 @@ void GameBridge::autoplay(float dt)
     CMOXGameLayer* r = run();
     if (!r || !r->getCharacter() || !r->getPhysicsWorld())
         return;
+    // A first-time hint over the run: the bot reads it and presses GOT IT.
+    if (CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->peekTutorialLayer();
+        hint && hint->getParent() && hint->getContinueButton()) {
+        hint->ContinuePressed();
+        return;
+    }
     CMOXCharacter* c = r->getCharacter();
     b2Body* body = c->getElementBody();
     if (!body)

@@ -4,7 +4,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/CMOXTextProvider.h"
+#include "game/character/CMOXCharacter.h"
+#include "game/items/CMOXItemSpawningHandler.h"
+#include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
@@ -15,6 +19,7 @@
 #include "game/screens/CMOXCharacterSelectLayer.h"
 #include "game/screens/CMOXGameHudLayer.h"
 #include "game/ui/CMOXTabView.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <ctime>
 
@@ -93,6 +98,41 @@ bool openGameOver(const Options& o)
     s->setCurrentHighScore(2);
     m->loadScene(SceneGameOver);
     return m->getCurrentScene() == SceneGameOver && m->getCurrentSceneInstance() != nullptr;
+}
+
+// The first hint of a new player's first run: the veil over an Arcade run
+// (or Endless with --start endless) with its spotlight and arrow on the
+// cookie nearest the middle of the screen, the text and GOT IT.
+bool openTutorial(const Options& o)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    const bool endless = o.start && o.start->mode == StartRequest::Mode::Endless;
+    m->setGameMode(endless ? GameModeEndless : GameModeArcade);
+    if (o.start && o.start->mode == StartRequest::Mode::Arcade)
+        m->setArcadeTheme(static_cast<EArcadeThemes>(o.start->stage - 1));
+    setCharacter(o);
+    m->loadGame();
+    CMOXGameLayer* run = m->getGameLayer();
+    CMOXTutorialLayer* overlay = m->getTutorialLayer();
+    if (!run || !overlay)
+        return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 aim(win.width / 2, 0.45f * win.height);
+    eng::Sprite* target = nullptr;
+    eng::Vec2 at = aim;
+    for (CMOXPhysicsElement* item : run->getBlockLayer()->getItemSpawner()->getRegularItems()) {
+        eng::Sprite* sprite = item->getElementSprite();
+        if (!sprite || !sprite->getParent())
+            continue;
+        const eng::Vec2 p = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+        if (p.y < 0.2f * win.height || p.y > 0.9f * win.height)
+            continue;
+        if (!target || p.distance(aim) < at.distance(aim))
+            target = sprite, at = p;
+    }
+    if (!target && run->getCharacter() && (target = run->getCharacter()->getElementSprite()))
+        at = target->getParent()->convertToWorldSpace(target->getPosition());
+    return target && overlay->ShowInstructionForCookiesAndLasagnas(at, target);
 }
 
 // The run the program was given (--start), or an Arcade run of the first
@@ -336,6 +376,7 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"missions", "the mission list of a player some way into the first missions", openMissions},
         {"daily", "the daily challenge on the third day of a streak", openDaily},
         {"shop", "the gadget shop with 2400 cookies, a gadget bought and one upgraded", openShop},
+        {"tutorial", "the first hint of a new player's first run, pointing at a cookie", openTutorial},
     };
     return screens;
 }

@@ -15,6 +15,7 @@
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXScores.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -616,4 +617,101 @@ void CMOXItemSpawningHandler::ElementDestroyed(CMOXPhysicsElement* element)
     if (element->IsFireball() && FireBalls.eraseObject(element))
         scheduleNextFireball();
     EnemiesAndObstacles.eraseObject(element);
+}
+
+// --- First-time hints -------------------------------------------------------------------
+
+namespace {
+
+const eng::SEL_SCHEDULE kTutorialChecks[4] = {
+    schedule_selector(CMOXItemSpawningHandler::CheckCookiesTutorial),
+    schedule_selector(CMOXItemSpawningHandler::CheckBoostersTutorial),
+    schedule_selector(CMOXItemSpawningHandler::CheckBlackHoleTutorial),
+    schedule_selector(CMOXItemSpawningHandler::CheckTrapsTutorial),
+};
+
+} // namespace
+
+void CMOXItemSpawningHandler::ShowTutorialForItems()
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        if (!tutorialShown[std::size_t(kind)])
+            PerformSelectorRepeatForEver(0, kTutorialChecks[kind]);
+    }
+}
+
+void CMOXItemSpawningHandler::CheckCookiesTutorial(float)
+{
+    CheckTutorialFor(TutorialCookies);
+}
+void CMOXItemSpawningHandler::CheckBoostersTutorial(float)
+{
+    CheckTutorialFor(TutorialBoosters);
+}
+void CMOXItemSpawningHandler::CheckBlackHoleTutorial(float)
+{
+    CheckTutorialFor(TutorialBlackHole);
+}
+void CMOXItemSpawningHandler::CheckTrapsTutorial(float)
+{
+    CheckTutorialFor(TutorialTraps);
+}
+
+void CMOXItemSpawningHandler::CheckTutorialFor(int kind)
+{
+    if (kind < 0 || kind >= 4 || tutorialShown[std::size_t(kind)])
+        return;
+    const eng::Size screen = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 aim(screen.width / 2, 0.3f * screen.height);
+    eng::RefVector<CMOXPhysicsElement>& list = kind == TutorialCookies    ? RegularItems
+                                               : kind == TutorialBoosters ? Boosters
+                                                                          : EnemiesAndObstacles;
+    eng::Sprite* best = nullptr;
+    eng::Vec2 bestAt;
+    float bestDistance = 0;
+    for (CMOXPhysicsElement* element : list) {
+        if (kind == TutorialBlackHole && !element->IsEnemy())
+            continue;
+        if (kind == TutorialTraps && !element->IsTrap())
+            continue;
+        eng::Sprite* sprite = element->getElementSprite();
+        if (!sprite || !sprite->getParent() || !sprite->isVisible())
+            continue;
+        const eng::Vec2 at = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+        if (at.y <= screen.height / 4)
+            continue;
+        const float d = at.distance(aim);
+        if (!best || d < bestDistance) {
+            best = sprite;
+            bestAt = at;
+            bestDistance = d;
+        }
+    }
+    if (!best)
+        return;
+    CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayer();
+    if (!overlay) {
+        // No hint is due in this run any more, and none will be.
+        StopSelector(kTutorialChecks[kind]);
+        return;
+    }
+    bool accepted = false;
+    switch (kind) {
+    case TutorialCookies:
+        accepted = overlay->ShowInstructionForCookiesAndLasagnas(bestAt, best);
+        break;
+    case TutorialBoosters:
+        accepted = overlay->ShowInstructionForItemBoosters(bestAt, best);
+        break;
+    case TutorialBlackHole:
+        accepted = overlay->ShowInstructionForEnemy(bestAt, best);
+        break;
+    default:
+        accepted = overlay->ShowInstructionForObstacles(bestAt, best);
+        break;
+    }
+    if (!accepted)
+        return;
+    tutorialShown[std::size_t(kind)] = true;
+    StopSelector(kTutorialChecks[kind]);
 }

@@ -66,6 +66,12 @@ public:
     virtual void SpawnItemForBlock(CMOXBlock* block);
     // The block layer removed an element (collected, broken, scrolled away).
     virtual void ElementDestroyed(CMOXPhysicsElement* element);
+    // Watches for the first cookies, booster, black hole and trap on screen
+    // and asks the tutorial overlay to point at each, once per run.
+    virtual void ShowTutorialForItems();
+    // The hint kinds, in the order of tutorialShown.
+    enum ETutorialKind { TutorialCookies = 0, TutorialBoosters = 1, TutorialBlackHole = 2, TutorialTraps = 3 };
+    bool getTutorialShown(int kind) const { return kind >= 0 && kind < 4 && tutorialShown[std::size_t(kind)]; }
 
     // The per-frame work (scheduled at init).
     void UpdateItems(float dt);
@@ -74,6 +80,12 @@ public:
     // The obstacle draw: a type, or ObstacleNone when the table has none.
     ERandomObstacleType GetObstacleTobeSpawned();
     void SpawnFireBall(float dt = 0);
+    // One hint kind's per-frame look for an object to explain.
+    void CheckTutorialFor(int kind);
+    void CheckCookiesTutorial(float dt);
+    void CheckBoostersTutorial(float dt);
+    void CheckBlackHoleTutorial(float dt);
+    void CheckTrapsTutorial(float dt);
 
     // What the tables were read as.
     const std::map<EIngameItemType, BoosterInfo>& getBoosterTable() const { return boosterTable; }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "game/elements/CMOXObstacle.h"
 #include "game/elements/CMOXPlatform.h"
@@ -10,9 +11,11 @@
 #include "game/items/CMOXCollectableItem.h"
 #include "game/level/CMOXBlockLayerDelegate.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXCollisionFunctions.h"
 #include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXRunTally.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -641,6 +644,41 @@ void CMOXBlockLayer::ShowFallingCoins(eng::Node*)
             addChild(sprite, ItemZOrder);
         FallingCoins.pushBack(item);
     }
+}
+
+void CMOXBlockLayer::ShowTutorialForItems()
+{
+    if (itemSpawner)
+        itemSpawner->ShowTutorialForItems();
+    schedule([this](float) { CheckBombTutorial(); }, kBombTutorialKey);
+    eng::UserDefault::getInstance().setBoolForKey(ProfileKeys::KeyCanShowItemTutorial, false);
+}
+
+void CMOXBlockLayer::CheckBombTutorial()
+{
+    // The bomb on screen nearest to where the eye rests, as for the spawner's hints.
+    const eng::Size screen = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 aim(screen.width / 2, 0.3f * screen.height);
+    eng::Sprite* best = nullptr;
+    eng::Vec2 bestAt;
+    for (CMOXPhysicsElement* bomb : Bombs) {
+        eng::Sprite* sprite = bomb->getElementSprite();
+        if (!sprite || !sprite->getParent() || !sprite->isVisible())
+            continue;
+        const eng::Vec2 at = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+        if (at.y <= screen.height / 4)
+            continue;
+        if (!best || at.distance(aim) < bestAt.distance(aim)) {
+            best = sprite;
+            bestAt = at;
+        }
+    }
+    if (!best)
+        return;
+    // Without an overlay for this run no hint will come: stop looking.
+    CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayer();
+    if (!overlay || overlay->ShowInstructionForObstacles(bestAt, best))
+        unschedule(kBombTutorialKey);
 }
 
 void CMOXBlockLayer::RemoveElement(CMOXPhysicsElement* element)

@@ -93,6 +93,11 @@ public:
     void MoveAllBombsOffScreen();
     // The dollar pack's shower of 18 cookies (Arcade) or lasagnas (Endless).
     void ShowFallingCoins(eng::Node* sender);
+    // The first-time hints of items and bombs; clears the profile's item-hint flag.
+    void ShowTutorialForItems();
+    // The bomb hint's per-frame look for a bomb on screen.
+    void CheckBombTutorial();
+    static constexpr const char* kBombTutorialKey = "bombTutorial";
     CMOXItemSpawningHandler* getItemSpawner() const { return itemSpawner.get(); }
     void RemoveElement(CMOXPhysicsElement* element);
     void SetSpeedLevel(int level);

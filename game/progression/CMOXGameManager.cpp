@@ -31,6 +31,7 @@
 #include "game/screens/CMOXSettingsLayer.h"
 #include "game/screens/CMOXShopScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <cfloat>
 
@@ -59,6 +60,11 @@ CMOXGameManager* CMOXGameManager::sharedGameManager()
         g_shared = new CMOXGameManager();
         g_shared->init();
     }
+    return g_shared;
+}
+
+CMOXGameManager* CMOXGameManager::peekSharedGameManager()
+{
     return g_shared;
 }
 
@@ -742,16 +748,31 @@ void CMOXGameManager::GameWillContinue()
 
 void CMOXGameManager::PrepareTutorialLayer()
 {
-    // The overlay is created here once it exists; until then there is none.
+    bool anyDue = canShowTutorial;
+    for (const char* flag :
+         {ProfileKeys::CanShowShopTutorail, ProfileKeys::CanShowInventoryTutorial,
+          ProfileKeys::CanShowDailyChallengeTutorial, ProfileKeys::KeyCanShowArcadeTutorialMainMenu,
+          ProfileKeys::KeyCanShowArcadeTutorialGameplay, ProfileKeys::KeyCanShowEndlessTutorialMainMenu,
+          ProfileKeys::KeyCanShowEndlessTutorialGameplay})
+        anyDue = anyDue || store().getBoolForKey(flag, ProfileKeys::TutorialFlagDefault);
+    if (!anyDue) {
+        tutorialLayer = nullptr;
+        return;
+    }
+    if (!tutorialLayer) {
+        tutorialLayer = CMOXTutorialLayer::create(this, callfunc_selector(CMOXGameManager::TutorialContinuePressed));
+        if (!tutorialLayer)
+            eng::log("game manager: the tutorial overlay cannot be made");
+    }
 }
 
-eng::Layer* CMOXGameManager::tutorialIf(const char* flag)
+CMOXTutorialLayer* CMOXGameManager::tutorialIf(const char* flag)
 {
     PrepareTutorialLayer();
     return store().getBoolForKey(flag, true) ? tutorialLayer.get() : nullptr;
 }
 
-eng::Layer* CMOXGameManager::getTutorialLayer()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayer()
 {
     PrepareTutorialLayer();
     if (currentScene == SceneGameplay) {
@@ -762,43 +783,43 @@ eng::Layer* CMOXGameManager::getTutorialLayer()
     return tutorialLayer.get();
 }
 
-eng::Layer* CMOXGameManager::getTutorialLayerForFirstShopScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForFirstShopScene()
 {
-    return tutorialIf("KeyCanShowFirstShopTutorial");
+    return tutorialIf(ProfileKeys::KeyCanShowFirstShopTutorial);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForEndlessGameplayScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForEndlessGameplayScene()
 {
-    return tutorialIf("KeyCanShowEndlessTutorialGameplay");
+    return tutorialIf(ProfileKeys::KeyCanShowEndlessTutorialGameplay);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForEndlessMenuScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForEndlessMenuScene()
 {
-    return tutorialIf("KeyCanShowEndlessTutorialMainMenu");
+    return tutorialIf(ProfileKeys::KeyCanShowEndlessTutorialMainMenu);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForArcadeGameplayScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForArcadeGameplayScene()
 {
-    return tutorialIf("KeyCanShowArcadeTutorialGameplay");
+    return tutorialIf(ProfileKeys::KeyCanShowArcadeTutorialGameplay);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForArcadeCheckPointScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForArcadeCheckPointScene()
 {
-    return tutorialIf("KeyCanShowArcadeTutorialMainMenu");
+    return tutorialIf(ProfileKeys::KeyCanShowArcadeTutorialMainMenu);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForArcadeStageScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForArcadeStageScene()
 {
-    return tutorialIf("KeyCanShowArcadeTutorialMainMenu");
+    return tutorialIf(ProfileKeys::KeyCanShowArcadeTutorialMainMenu);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForArcadeMenuScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForArcadeMenuScene()
 {
-    return tutorialIf("KeyCanShowArcadeTutorialMainMenu");
+    return tutorialIf(ProfileKeys::KeyCanShowArcadeTutorialMainMenu);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerFordailyChallengeScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerFordailyChallengeScene()
 {
-    return tutorialIf("CanShowDailyChallengeTutorial3");
+    return tutorialIf(ProfileKeys::CanShowDailyChallengeTutorial3);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForProfileScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForProfileScene()
 {
-    return tutorialIf("CanShowInventoryTutorial");
+    return tutorialIf(ProfileKeys::CanShowInventoryTutorial);
 }
-eng::Layer* CMOXGameManager::getTutorialLayerForShopScene()
+CMOXTutorialLayer* CMOXGameManager::getTutorialLayerForShopScene()
 {
-    return tutorialIf("CanShowShopTutorail");
+    return tutorialIf(ProfileKeys::CanShowShopTutorail);
 }

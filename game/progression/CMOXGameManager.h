@@ -12,6 +12,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "game/app/CMOXTypes.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <functional>
 #include <map>
@@ -25,13 +26,15 @@ class CMOXGameLayer;
 class CMOXGameManager : public eng::Ref {
 public:
     static CMOXGameManager* sharedGameManager();
+    // The manager if it exists, without creating it (for objects going away late).
+    static CMOXGameManager* peekSharedGameManager();
 
     // --- Accessors --------------------------------------------------------
     virtual CMOXGameLayer* getGameLayer() const { return gameLayer; }
     virtual void setGameLayer(CMOXGameLayer* layer) { gameLayer = layer; }
     virtual eng::Layer* getHudLayer() const { return hudLayer.get(); }
     virtual void setHudLayer(eng::Layer* layer) { hudLayer = layer; }
-    virtual eng::Layer* getTutorialLayer();
+    virtual CMOXTutorialLayer* getTutorialLayer();
     virtual eng::Scene* getCurrentSceneInstance() const { return currentSceneInstance.get(); }
     virtual void setCurrentSceneInstance(eng::Scene* scene);
     virtual int getCurrentLevel() const { return currentLevel; }
@@ -164,16 +167,19 @@ public:
 
     // --- Tutorial overlay ---------------------------------------------------
     void PrepareTutorialLayer();
-    eng::Layer* getTutorialLayerForFirstShopScene();
-    eng::Layer* getTutorialLayerForEndlessGameplayScene();
-    eng::Layer* getTutorialLayerForEndlessMenuScene();
-    eng::Layer* getTutorialLayerForArcadeGameplayScene();
-    eng::Layer* getTutorialLayerForArcadeCheckPointScene();
-    eng::Layer* getTutorialLayerForArcadeStageScene();
-    eng::Layer* getTutorialLayerForArcadeMenuScene();
-    eng::Layer* getTutorialLayerFordailyChallengeScene();
-    eng::Layer* getTutorialLayerForProfileScene();
-    eng::Layer* getTutorialLayerForShopScene();
+    // The overlay as it is, without creating or releasing it.
+    CMOXTutorialLayer* peekTutorialLayer() const { return tutorialLayer.get(); }
+    CMOXTutorialLayer* getTutorialLayerForFirstShopScene();
+    CMOXTutorialLayer* getTutorialLayerForEndlessGameplayScene();
+    CMOXTutorialLayer* getTutorialLayerForEndlessMenuScene();
+    CMOXTutorialLayer* getTutorialLayerForArcadeGameplayScene();
+    CMOXTutorialLayer* getTutorialLayerForArcadeCheckPointScene();
+    CMOXTutorialLayer* getTutorialLayerForArcadeStageScene();
+    CMOXTutorialLayer* getTutorialLayerForArcadeMenuScene();
+    CMOXTutorialLayer* getTutorialLayerFordailyChallengeScene();
+    CMOXTutorialLayer* getTutorialLayerForProfileScene();
+    CMOXTutorialLayer* getTutorialLayerForShopScene();
+    // The overlay's own call-back when a hint opened by no screen closes.
     void TutorialContinuePressed() {}
 
     // Forgets the singleton's state (tests that boot the game again).
@@ -184,7 +190,7 @@ private:
     ~CMOXGameManager() override;
     bool init();
     void fillTables();
-    eng::Layer* tutorialIf(const char* flag);
+    CMOXTutorialLayer* tutorialIf(const char* flag);
     void finishPendingLoad(eng::Scene* scene, float fade);
     // A new run's scene with its controller and HUD, shown with a fade of
     // `fade` seconds (none for 0).
@@ -193,7 +199,7 @@ private:
 
     CMOXGameLayer* gameLayer = nullptr; // not retained: the run's scene owns it
     eng::RefPtr<eng::Layer> hudLayer;
-    eng::RefPtr<eng::Layer> tutorialLayer;
+    eng::RefPtr<CMOXTutorialLayer> tutorialLayer;
     ESceneType currentScene = SceneTitle;
     ESceneType lastScene = SceneTitle;
     ESceneType backgroundScene = SceneTitle;

@@ -28,6 +28,7 @@
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXRevivalPopup.h"
 #include "game/screens/CMOXSettingsManager.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <cassert>
@@ -36,6 +37,11 @@
 #include <cmath>
 
 namespace {
+
+bool profileBool(const char* key)
+{
+    return eng::UserDefault::getInstance().getBoolForKey(key, ProfileKeys::TutorialFlagDefault);
+}
 
 // Every live element of the run, in registration order (not retained: an
 // element registers when built and unregisters when it goes).
@@ -65,6 +71,14 @@ CMOXGameLayer::CMOXGameLayer()
 
 CMOXGameLayer::~CMOXGameLayer()
 {
+    // A hint still open must not call back a run that is gone.
+    if (CMOXGameManager* manager = CMOXGameManager::peekSharedGameManager()) {
+        if (CMOXTutorialLayer* overlay = manager->peekTutorialLayer();
+            overlay && overlay->getTargetForSelector() == this) {
+            overlay->setTargetForSelector(nullptr);
+            overlay->setSelector(nullptr);
+        }
+    }
     // The level and the character go first: their elements unregister and
     // their bodies are destroyed while the world still exists.
     if (blockLayer)
@@ -766,19 +780,56 @@ void CMOXGameLayer::CheckForFirstCollisionOfCharacter()
         return;
     unschedule(schedule_selector(CMOXGameLayer::CheckForFirstCollisionOfCharacterTick));
     landed = true;
-    // The tutorial overlay takes over here once it exists; without one the run
-    // goes on with no steering until the player steers.
-    if (!CMOXGameManager::sharedGameManager()->getTutorialLayer())
+    // Without a hint due now, or without the HUD whose controls the first
+    // hints explain, the run goes on with no steering until the player steers.
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    CMOXTutorialLayer* overlay = manager->getTutorialLayer();
+    if (!overlay || !manager->getHudLayer())
         return;
     InternalPauseGame();
+    const bool arcade = manager->getGameMode() == GameModeArcade;
+    const bool arcadeDue = profileBool(ProfileKeys::KeyCanShowArcadeTutorialGameplay);
+    const bool endlessDue = profileBool(ProfileKeys::KeyCanShowEndlessTutorialGameplay);
+    const bool gameplay = arcade ? arcadeDue : (arcadeDue || endlessDue);
+    if (!gameplay && controlType() != ControlButtons) {
+        TurialContinuePressed();
+        return;
+    }
+    overlay->setTargetForSelector(this);
+    overlay->setSelector(callfunc_selector(CMOXGameLayer::TurialContinuePressed));
+    if (gameplay)
+        manager->ShowGameplayInstruction();
+    else
+        manager->ShowControllsInstruction();
+    // Nothing came up: the run goes on as if no hint were due, and does not
+    // wait for a button that is not there.
+    if (!overlay->getParent()) {
+        overlay->setTargetForSelector(nullptr);
+        overlay->setSelector(nullptr);
+        ResumeGame();
+    }
 }
 
 void CMOXGameLayer::TurialContinuePressed()
 {
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
-    if (manager->getCurrentScene() == SceneGameplay) {
-        ResumeGame();
-        RightControlButtonPressed();
+    if (CMOXTutorialLayer* overlay = manager->getTutorialLayer(); overlay && overlay->getTargetForSelector() == this) {
+        overlay->setTargetForSelector(nullptr);
+        overlay->setSelector(nullptr);
+    }
+    if (manager->getCurrentScene() != SceneGameplay)
+        return;
+    ResumeGame();
+    RightControlButtonPressed();
+    if (profileBool(ProfileKeys::KeyCanShowLRTutorial)) {
+        // Only while a hint for the controls can still come up; otherwise
+        // the check would pause the run again for nothing.
+        if (manager->getTutorialLayer() && controlType() == ControlButtons && manager->getHudLayer())
+            schedule(schedule_selector(CMOXGameLayer::CheckForFirstCollisionOfCharacterTick));
+        else if (profileBool(ProfileKeys::KeyCanShowItemTutorial) && blockLayer)
+            blockLayer->ShowTutorialForItems();
+    } else if (profileBool(ProfileKeys::KeyCanShowItemTutorial) && blockLayer) {
+        blockLayer->ShowTutorialForItems();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXMissionManager.h"
 #include "game/progression/CMOXProfileKeys.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 
@@ -312,10 +313,11 @@ void CMOXCharacterInventory::setVisible(bool visible)
         return;
     UpdateCharacter();
     UpdateScreen();
-    if (eng::Layer* hint = CMOXGameManager::sharedGameManager()->getTutorialLayerForProfileScene()) {
-        if (!hint->getParent())
-            addChild(hint, kTutorialZ);
-        eng::log("inventory: the inventory hint is offered");
+    if (CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->getTutorialLayerForProfileScene();
+        hint && !hint->getParent()) {
+        addChild(hint, kTutorialZ);
+        if (!hint->ShowInstructionForInventory(this))
+            hint->removeFromParentAndCleanup(true);
     }
 }
 

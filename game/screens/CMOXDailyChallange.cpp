@@ -11,6 +11,7 @@
 #include "game/progression/CMOXDailyChallengeHandler.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/ui/CMOXTiledSprite.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <string>
@@ -330,7 +331,7 @@ void CMOXDailyChallange::ShowDailyChallengeTutorial(float)
     // A hint is showing.
     if (m_tutorial && m_tutorial->getParent() && m_tutorial->isVisible())
         return;
-    eng::Layer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayerFordailyChallengeScene();
+    CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayerFordailyChallengeScene();
     if (!overlay)
         return;
     if (overlay->getParent() != this) {
@@ -339,6 +340,24 @@ void CMOXDailyChallange::ShowDailyChallengeTutorial(float)
         addChild(overlay, kTutorialZ);
     }
     m_tutorial = overlay;
+    auto worldOf = [](eng::Node* n) {
+        return n && n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : eng::Vec2{};
+    };
+    eng::Sprite* first = meals[0].get();
+    eng::Sprite* fourth = meals[3].get();
+    eng::Sprite* box = mysteryBox.get();
+    bool shown = false;
+    if (store().getBoolForKey(kHintFlags[0], true)) {
+        const eng::Vec2 at = worldOf(first);
+        shown = overlay->ShowinstructionForDailyChallengeScene(at, first, this, at + eng::Vec2(100, 0), first,
+                                                               worldOf(box), box);
+    } else if (store().getBoolForKey(kHintFlags[1], true)) {
+        shown = overlay->Showinstruction2ForDailyChallengeScene(worldOf(fourth) - eng::Vec2(200, 0), fourth, this);
+    } else if (store().getBoolForKey(kHintFlags[2], true)) {
+        shown = overlay->Showinstruction3ForDailyChallengeScene(worldOf(box), box, this);
+    }
+    if (!shown)
+        overlay->removeFromParentAndCleanup(true);
 }
 
 void CMOXDailyChallange::leave()

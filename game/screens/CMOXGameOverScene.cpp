@@ -558,11 +558,17 @@ void CMOXGameOverScene::updateAchievements()
 void CMOXGameOverScene::ShowShopTutorial()
 {
     LockButtonsExceptParameter(boostButton.get());
-    eng::Layer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayerForFirstShopScene();
-    if (overlay && !overlay->getParent()) {
-        m_tutorial = overlay;
-        addChild(overlay, kTutorialZ);
-    }
+    CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayerForFirstShopScene();
+    if (!overlay)
+        return;
+    if (overlay->getParent())
+        overlay->removeFromParentAndCleanup(true);
+    m_tutorial = overlay;
+    addChild(overlay, kTutorialZ);
+    // The hint points at the boost button's picture.
+    eng::Node* item = boostButton->getMenuItem();
+    const eng::Vec2 at = item->getParent()->convertToWorldSpace(item->getPosition());
+    overlay->ShowinstructionForShopModeMenu(at, item, this);
 }
 
 void CMOXGameOverScene::LockButtonsExceptParameter(CMOXButton* keep)
@@ -611,9 +617,9 @@ void CMOXGameOverScene::BoostButtonCallback(eng::Ref*)
 {
     if (m_tutorial && m_tutorial->getParent() == this) {
         // The overlay's hint has been followed.
-        m_tutorial->removeFromParentAndCleanup(true);
-        m_tutorial = nullptr;
+        m_tutorial->ContinuePressed();
     }
+    m_tutorial = nullptr;
     EnableButtons();
     if (!CMOXGameManager::sharedGameManager()->PushScene(SceneShopBoosters))
         eng::log("game over: the booster shop cannot be opened");

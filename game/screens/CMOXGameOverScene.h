@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXTypes.h"
 #include "game/ui/CMOXButton.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <array>
 #include <functional>
@@ -88,6 +89,6 @@ private:
     int runCookies = 0;
     int runLasagnas = 0;
     eng::RefPtr<CMOXButton> homeButton, boostButton, retryButton;
-    eng::RefPtr<eng::Layer> m_tutorial;
+    eng::RefPtr<CMOXTutorialLayer> m_tutorial;
     bool m_backLocked = false;
 };

@@ -13,6 +13,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/screens/CMOXShopScene.h"
 #include "game/ui/CMOXButton.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -558,10 +559,12 @@ void CMOXBoostersLayer::setVisible(bool visible)
     CMOXShopScene* s = shop();
     if (!s)
         return;
-    eng::Layer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayerForShopScene();
-    // The hint of this tab is the overlay's to show once it is on the shop.
-    if (overlay && !overlay->getParent())
-        s->addChild(overlay, CMOXShopScene::kTutorialZ);
+    CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayerForShopScene();
+    if (!overlay || overlay->getParent())
+        return;
+    s->addChild(overlay, CMOXShopScene::kTutorialZ);
+    if (!overlay->ShowinstructionForShopScene(s))
+        overlay->removeFromParentAndCleanup(true);
 }
 
 const CMOXBoostersLayer::Row* CMOXBoostersLayer::RowFor(int type) const

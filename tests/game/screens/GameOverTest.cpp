@@ -12,6 +12,7 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameOverScene.h"
+#include "game/ui/CMOXTutorialLayer.h"
 #include "tests/game/ui/UiFixture.h"
 
 #include <memory>
@@ -168,7 +169,8 @@ TEST_F(GameOver, TheFifthGameLeavesOnlyTheBoostButtonForTheShopHint)
         bool locked;
         bool firstFlagAfter;
     };
-    for (Case c : {Case{3, true, false, true}, Case{4, true, true, true}, Case{4, false, false, false}}) {
+    // The hint clears its own flag when it is shown.
+    for (Case c : {Case{3, true, false, true}, Case{4, true, true, false}, Case{4, false, false, false}}) {
         store().setIntegerForKey(keys::KeyOfGameSessions, c.sessionsBefore);
         store().setBoolForKey(keys::KeyCanShowFirstShopTutorial, true);
         store().setBoolForKey(keys::CanShowShopTutorail, c.shopFlag);
@@ -181,7 +183,17 @@ TEST_F(GameOver, TheFifthGameLeavesOnlyTheBoostButtonForTheShopHint)
         EXPECT_EQ(screen->getRetryButton()->getEnabled(), !c.locked);
         EXPECT_TRUE(screen->getBoostButton()->getEnabled());
         EXPECT_EQ(screen->getBackKeyLocked(), c.locked);
+        CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->peekTutorialLayer();
+        EXPECT_EQ(overlay && overlay->getParent() == screen, c.locked);
         if (c.locked) {
+            // The overlay points at the boost button, which stays above it.
+            ASSERT_NE(overlay->getArrow(), nullptr);
+            EXPECT_EQ(overlay->getContinueButton(), nullptr);
+            eng::Node* boost = screen->getBoostButton()->getMenuItem();
+            const eng::Vec2 at = eng::test::Harness::worldCenter(boost);
+            EXPECT_NEAR(overlay->getArrow()->getPositionY(), at.y + 0.1f * boost->getContentSize().height, 1);
+            EXPECT_LT(overlay->getTouchPriority(), 0);
+            EXPECT_LT(screen->getBoostButton()->getTouchPriority(), overlay->getTouchPriority());
             EXPECT_EQ(screen->getBoostButton()->getZOrder(), CMOXGameOverScene::kLockedButtonZ);
             EXPECT_EQ(screen->getBoostButton()->getTouchPriority(), CMOXGameOverScene::kLockedButtonPriority);
             // The back key is ignored until the hint is followed.
@@ -190,6 +202,8 @@ TEST_F(GameOver, TheFifthGameLeavesOnlyTheBoostButtonForTheShopHint)
             h->back();
             EXPECT_EQ(home, 0);
             h->tap(eng::test::Harness::worldCenter(screen->getBoostButton()->getMenuItem()));
+            // Followed: the hint leaves this screen (the shop may show its own).
+            EXPECT_NE(overlay->getParent(), screen);
             EXPECT_TRUE(screen->getHomeButton()->getEnabled());
             EXPECT_FALSE(screen->getBackKeyLocked());
         }

@@ -143,7 +143,7 @@ TEST_F(Menus, TheMenuLocksItselfToTheHintOfTheFirstVisits)
         {"new profile", true, true, true, true, 0, "arcade", true},
         {"after the Arcade hint", false, true, true, true, 0, "endless", true},
         {"four games played", false, false, true, true, 4, "", true},
-        {"five games played", false, false, true, true, 5, "shop", true},
+        {"five games played", false, false, true, true, 5, "shop", false}, // the hint clears its flag
         {"shop screen's hint seen", false, false, true, false, 5, "", false},
     };
     for (const Case& c : cases) {

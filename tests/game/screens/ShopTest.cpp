@@ -61,6 +61,8 @@ protected:
         if (!uitest::haveAssetTree())
             GTEST_SKIP() << "no generated asset tree (build the assets target)";
         h = std::make_unique<eng::test::Harness>(eng::test::HarnessOptions{.app = &app});
+        // A player who has seen the shop's first-visit hint: its veil would take the taps.
+        h->profile().setBoolForKey("CanShowShopTutorail", false);
     }
     void TearDown() override
     {
