@@ -241,9 +241,14 @@ bool openProfileTabs(const Options& o, int tab)
     return true;
 }
 
+bool openMenuScreen(ESceneType type);
+
+// The profile screen as the main menu's button opens it, on the same player.
 bool openProfile(const Options& o)
 {
-    return openProfileTabs(o, 0);
+    sampleProfile();
+    setCharacter(o);
+    return openMenuScreen(SceneProfile);
 }
 
 bool openInventory(const Options& o)
@@ -365,7 +370,7 @@ const std::vector<ScreenEntry>& screenRegistry()
         {"settings", "the settings screen, as the main menu opens it", openSettings},
         {"revival", "the revival popup over an Endless run that has just ended", openRevival},
         {"gameover", "the game-over screen of a run that took second place", openGameOver},
-        {"profile", "the character tab of a player with Pipkin chosen and Dottie open", openProfile},
+        {"profile", "the profile screen on its Selection tab: Pipkin chosen and Dottie open", openProfile},
         {"inventory", "the inventory tab with two of three gadget slots filled", openInventory},
         {"slotmachine", "the slot machine after an Endless run with three free spins", openSlotMachine},
         {"missions", "the mission list of a player some way into the first missions", openMissions},

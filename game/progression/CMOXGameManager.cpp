@@ -27,6 +27,7 @@
 #include "game/screens/CMOXGameOverScene.h"
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXMissionScene.h"
+#include "game/screens/CMOXProfileScene.h"
 #include "game/screens/CMOXSettingsLayer.h"
 #include "game/screens/CMOXShopScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
@@ -245,7 +246,7 @@ eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
         return CMOXDailyChallange::GetScene();
     case SceneProfile:
         LoadUISpriteSheet();
-        break;
+        return CMOXProfileScene::GetScene();
     case SceneStageSelect:
     case SceneCheckPointSelect:
         LoadUISpriteSheet();

@@ -11,6 +11,7 @@
 #include "game/screens/CMOXGameMenuTitleScene.h"
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXMenuScreens.h"
+#include "game/screens/CMOXProfileScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
 #include "tests/support/Harness.h"
 
@@ -192,26 +193,77 @@ TEST_F(Menus, TheMenuShowsTheSelectedCharacterAndMungoForAnyOtherValue)
     EXPECT_EQ(CMOXMenuScreens::selectedCharacter(), CharacterMungo);
 }
 
-TEST_F(Menus, AButtonToAScreenNotBuiltYetLeavesTheMenuAsItWas)
+TEST_F(Menus, MeOpensTheProfileWhoseBackKeyClosesOnePopupBeforeLeaving)
 {
     h->profile().setBoolForKey("KeyCanShowArcadeTutorialMainMenu", false);
     h->profile().setBoolForKey("KeyCanShowEndlessTutorialMainMenu", false);
+    h->profile().setIntegerForKey("TotalBobbinCoins", 6000);
     auto* menu = open<CMOXMainMenuScene>(SceneMainMenu);
     ASSERT_NE(menu, nullptr);
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-    const ESceneType before = m->getLastScene();
-    // The profile screen is the one still to come.
     h->tapNode(menu->getMeButton()->getMenuItem());
-    h->stepSeconds(1);
-    EXPECT_EQ(m->getCurrentScene(), SceneMainMenu);
-    EXPECT_EQ(m->getLastScene(), before);
-    ASSERT_EQ(h->findFirst<CMOXMainMenuScene>(), menu);
-    EXPECT_TRUE(menu->getMeButton()->getEnabled());
-    // Arcade goes on to the stages, with the mode set.
-    h->tapNode(menu->getArcadeButton()->getMenuItem());
     h->stepSeconds(1.5f);
-    EXPECT_EQ(m->getCurrentScene(), SceneStageSelect);
-    EXPECT_EQ(m->getGameMode(), GameModeArcade);
+    ASSERT_EQ(m->getCurrentScene(), SceneProfile);
+    auto* profile = h->findFirst<CMOXProfileScene>();
+    ASSERT_NE(profile, nullptr);
+    CMOXTabView* tabs = profile->getTabView();
+    EXPECT_EQ(tabs->getEnabledTab(), CMOXProfileScene::kSelectionTab);
+    EXPECT_EQ(static_cast<eng::Label*>(tabs->getTabButtons().at(0)->getButtonText()->getLabel())->getString(),
+              text(17));
+    EXPECT_EQ(static_cast<eng::Label*>(tabs->getTabButtons().at(1)->getButtonText()->getLabel())->getString(),
+              text(18));
+    EXPECT_EQ(profile->getInventory()->getTag(), CMOXProfileScene::kInventoryTag);
+
+    // Cookies spent elsewhere show on the Selection tab within a second.
+    h->profile().setIntegerForKey("TotalBobbinCoins", 1234);
+    h->stepSeconds(1.1f);
+    EXPECT_NE(profile->getSelectLayer()->getCookieLabel()->getString().find("1234"), std::string::npos);
+
+    // The unlock question: the back key closes it and the screen stays.
+    CMOXCharacterSelectLayer* select = profile->getSelectLayer();
+    select->UnlockButtonCallback(select->getUnlockButton(CharacterRusko));
+    ASSERT_NE(select->getUnlockPopup(), nullptr);
+    h->back();
+    h->step();
+    EXPECT_EQ(select->getUnlockPopup(), nullptr);
+    EXPECT_EQ(h->findFirst<CMOXPopup>(), nullptr);
+    EXPECT_EQ(m->getCurrentScene(), SceneProfile);
+    EXPECT_EQ(h->profile().getIntegerForKey("TotalBobbinCoins", 0), 1234);
+
+    // A popup left open on the hidden tab is not the shown tab's: nothing
+    // happens until the player goes back to it.
+    select->UnlockButtonCallback(select->getUnlockButton(CharacterRusko));
+    ASSERT_NE(select->getUnlockPopup(), nullptr);
+    tabs->setEnabledTab(CMOXProfileScene::kInventoryTab);
+    h->back();
+    h->stepSeconds(0.2f);
+    EXPECT_EQ(m->getCurrentScene(), SceneProfile);
+    EXPECT_NE(select->getUnlockPopup(), nullptr);
+    tabs->setEnabledTab(CMOXProfileScene::kSelectionTab);
+    h->back();
+    h->step();
+    EXPECT_EQ(select->getUnlockPopup(), nullptr);
+
+    // With nothing open it returns to the main menu.
+    h->back();
+    h->stepSeconds(1.5f);
+    EXPECT_EQ(m->getCurrentScene(), SceneMainMenu);
+    ASSERT_NE(h->findFirst<CMOXMainMenuScene>(), nullptr);
+}
+
+TEST_F(Menus, TheInventorysPopupClosesOnTheBackKey)
+{
+    auto* profile = open<CMOXProfileScene>(SceneProfile);
+    ASSERT_NE(profile, nullptr);
+    profile->getTabView()->setEnabledTab(CMOXProfileScene::kInventoryTab);
+    CMOXCharacterInventory* inventory = profile->getInventory();
+    // Slot 3 is not bought: it asks.
+    inventory->Slot3ButtonCallback(inventory->getSlotButton(3));
+    ASSERT_NE(inventory->getPopup(), nullptr);
+    h->back();
+    h->step();
+    EXPECT_EQ(inventory->getPopup(), nullptr);
+    EXPECT_EQ(CMOXGameManager::sharedGameManager()->getCurrentScene(), SceneProfile);
 }
 
 TEST_F(Menus, ALockedStageAnswersWithAPopupAndPirateAlwaysOpens)
