@@ -701,8 +701,22 @@ bool CMOXGameManager::IsGamePaused() const
 {
     return gameLayer && gameLayer->IsGamePaused();
 }
-void CMOXGameManager::ShowControllsInstruction() {}
-void CMOXGameManager::ShowGameplayInstruction() {}
+void CMOXGameManager::ShowControllsInstruction()
+{
+    if (CMOXGameHudLayer* h = hud(); h)
+        h->ShowInstruction();
+}
+
+void CMOXGameManager::ShowGameplayInstruction()
+{
+    CMOXGameHudLayer* h = hud();
+    if (!h)
+        return;
+    if (gameMode == GameModeArcade)
+        h->ShowArcadeInstruction();
+    else
+        h->ShowEndlessInstruction();
+}
 void CMOXGameManager::ChangeControlSettings()
 {
     if (gameLayer)

@@ -16,6 +16,7 @@
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXPauseScreen.h"
 #include "game/screens/CMOXSettingsManager.h"
+#include "game/ui/CMOXTutorialLayer.h"
 
 #include <cstdio>
 
@@ -661,4 +662,48 @@ void CMOXGameHudLayer::ResumeProgressbar()
 eng::Sprite* CMOXGameHudLayer::getGadgetIcon(int slot) const
 {
     return slot >= 1 && slot <= 3 ? gadgetIcons[slot - 1].get() : nullptr;
+}
+
+// --- First hints ------------------------------------------------------------------------------
+
+void CMOXGameHudLayer::ShowInstruction()
+{
+    if (CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayer())
+        overlay->ShowInstructionForLRButton(leftButton.get(), rightButton.get());
+}
+
+namespace {
+
+// The gameplay hint's arrow picture at (W/2, 0.7 H), handed to the overlay
+// with that point.
+template <class Show> void showGameplayHint(eng::Node* hud, Show show)
+{
+    CMOXTutorialLayer* overlay = CMOXGameManager::sharedGameManager()->getTutorialLayer();
+    if (!overlay)
+        return;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 point(win.width / 2, win.height * 0.7f);
+    eng::Sprite* arrow = nullptr;
+    if (eng::SpriteFrameCache::getInstance().getSpriteFrameByName("user_interface/game_play/tutorial_arrow.png"))
+        arrow = eng::Sprite::createWithSpriteFrameName("user_interface/game_play/tutorial_arrow.png");
+    if (arrow)
+        arrow->setPosition(point);
+    eng::Node* scene = hud->getParent() ? hud->getParent() : eng::Director::getInstance()->getRunningScene();
+    show(overlay, point, arrow, scene);
+}
+
+} // namespace
+
+void CMOXGameHudLayer::ShowArcadeInstruction()
+{
+    showGameplayHint(this, [](CMOXTutorialLayer* o, const eng::Vec2& p, eng::Node* arrow, eng::Node* scene) {
+        o->ShowinstructionForArcadeModeGameplay(p, arrow, scene);
+    });
+}
+
+void CMOXGameHudLayer::ShowEndlessInstruction()
+{
+    showGameplayHint(this, [](CMOXTutorialLayer* o, const eng::Vec2& p, eng::Node* arrow, eng::Node* scene) {
+        o->ShowinstructionForEndlessModeGameplay(p, arrow, scene);
+    });
 }

@@ -33,6 +33,11 @@ public:
     void EnableButtonsAndControlls();
     // Shows the steering buttons unless the settings say tilt.
     void ChangeHudLayerControlls();
+    // The first hints of a new player's run, through the tutorial overlay:
+    // the L and R buttons, and what an Arcade or an Endless run is about.
+    void ShowInstruction();
+    void ShowArcadeInstruction();
+    void ShowEndlessInstruction();
     void LeftClickBegin(eng::Ref* sender);
     void LeftClickEnd(eng::Ref* sender);
     void RightClickBegin(eng::Ref* sender);

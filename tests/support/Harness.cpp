@@ -49,6 +49,10 @@ Harness::Harness(HarnessOptions options) : m_options(std::move(options))
     files.setAssetRoots(roots);
     files.setSearchPaths({});
     UserDefault::getInstance().open(m_dir + "UserDefault.xml");
+    if (!m_options.runHints)
+        for (const char* seen : {"CanShowTutorial", "KeyCanShowArcadeTutorialGameplay",
+                                 "KeyCanShowEndlessTutorialGameplay", "KeyCanShowLRTutorial"})
+            UserDefault::getInstance().setBoolForKey(seen, false);
 
     Clock::setFixed(m_options.clock);
     Random48::shared().srand48(m_options.seed);

@@ -48,6 +48,10 @@ struct HarnessOptions {
     // Draw every frame into an off-screen surface of the frame size
     // (screenshots, pixel checks). Off: nothing is drawn.
     bool render = false;
+    // A new player's first run stops at its first landing for the hints of
+    // the controls and the game. Off: the profile starts with those seen, so
+    // a run goes on by itself (most tests); on: the profile is left new.
+    bool runHints = false;
 };
 
 class Harness {

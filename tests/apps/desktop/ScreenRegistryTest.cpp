@@ -20,7 +20,7 @@ TEST(ScreenRegistry, TheTutorialScreenShowsTheFirstHintOverAPausedRun)
         GTEST_SKIP() << "no generated asset tree (build the assets target)";
     AppDelegate app;
     {
-        eng::test::Harness h({.app = &app});
+        eng::test::Harness h({.app = &app, .runHints = true});
         const desktop::ScreenEntry* entry = desktop::findScreen("tutorial");
         ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(entry->open(desktop::Options{}));

@@ -40,7 +40,7 @@ TEST_F(GameManager, LookupTablesTurnWordsIntoCodes)
 
 TEST_F(GameManager, AFreshProfileAndTheLaunchBookkeeping)
 {
-    Harness h({.app = &app});
+    Harness h({.app = &app, .runHints = true});
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     EXPECT_EQ(m->getCharacterType(), CharacterMungo);
     EXPECT_EQ(m->getCheckPointType(), 1);

@@ -37,7 +37,7 @@ protected:
     {
         if (!uitest::haveAssetTree())
             GTEST_SKIP() << "no generated asset tree (build the assets target)";
-        h = std::make_unique<eng::test::Harness>(eng::test::HarnessOptions{.app = &app});
+        h = std::make_unique<eng::test::Harness>(eng::test::HarnessOptions{.app = &app, .runHints = true});
         CMOXScores::getSharedScores()->reset();
     }
     void TearDown() override
@@ -77,6 +77,45 @@ protected:
     AppDelegate app;
     std::unique_ptr<eng::test::Harness> h;
 };
+
+TEST_F(Tutorial, ANewPlayersFirstRunExplainsTheGameAndThenTheButtonsAtItsFirstLandings)
+{
+    // The item hints that follow have tests of their own.
+    store().setBoolForKey(keys::KeyCanShowItemTutorial, false);
+    CMOXGameLayer* run = startRun(GameModeArcade);
+    ASSERT_NE(run, nullptr);
+    eng::RefPtr<CMOXGameLayer> keep(run);
+    auto shownText = [&]() -> std::string {
+        CMOXTutorialLayer* overlay = manager()->peekTutorialLayer();
+        return overlay && overlay->getParent() && overlay->getText() ? overlay->getText()->getString() : "";
+    };
+    auto waitForHint = [&] {
+        for (int i = 0; i < 600 && shownText().empty(); ++i)
+            h->step();
+    };
+    auto gotIt = [&] {
+        h->tap(eng::test::Harness::worldCenter(manager()->peekTutorialLayer()->getContinueButton()->getMenuItem()));
+        h->step(2);
+    };
+    // The first landing: what an Arcade run is about, over the paused run.
+    waitForHint();
+    EXPECT_EQ(shownText(), CMOXTextProvider::getLocalizedString(180));
+    EXPECT_TRUE(run->IsGamePaused());
+    gotIt();
+    EXPECT_FALSE(store().getBoolForKey(keys::KeyCanShowArcadeTutorialGameplay, true));
+    // The next landing: the L and R buttons.
+    waitForHint();
+    EXPECT_EQ(shownText(), CMOXTextProvider::getLocalizedString(181));
+    gotIt();
+    EXPECT_FALSE(store().getBoolForKey(keys::KeyCanShowLRTutorial, true));
+    // The run goes on after the countdown (until an item's hint, if one is due).
+    bool resumed = false;
+    for (int i = 0; i < 300 && !resumed; ++i) {
+        h->step();
+        resumed = !run->IsGamePaused();
+    }
+    EXPECT_TRUE(resumed);
+}
 
 TEST_F(Tutorial, TheArrowAndItsTextFollowTheQuarterOfTheScreenTheTargetIsIn)
 {
