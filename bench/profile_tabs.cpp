@@ -3,6 +3,7 @@
 // backend at 600 x 800 and the xhdpi pictures. Warm: the tab's sheets are
 // loaded, as the main menu leaves them; cold: the sheets and the character
 // pictures are read and decoded as part of the build.
+#include "bench/ScreenBench.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/DeviceInfo.h"
@@ -30,42 +31,9 @@ const char* const kSheets[] = {"user_interface/genericSprites.plist", "user_inte
                                "user_interface/stage/stageSprites.plist", "objects/in_game_items/itemSprites.plist",
                                "objects/gadgets/gadgetSprites.plist"};
 
-struct Setup {
-    Setup()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mungo-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        eng::setLogSink([](const std::string&) {});
-        eng::FileUtils& fu = eng::FileUtils::getInstance();
-        fu.setAssetRoots({MUNGO_BENCH_ASSETS});
-        fu.setWritablePath(dir + "/");
-        eng::UserDefault::getInstance().openInMemory();
-        auto& device = eng::DeviceInfo::current();
-        device.densityDpi = 320;
-        device.screenPixels = eng::Size(600, 800);
-        renderer = eng::SdlRenderer::createOffscreen(600, 800);
-        eng::Director* d = eng::Director::getInstance();
-        d->setFrameSize(600, 800);
-        d->setRenderer(renderer.get());
-        CMOXGameUtils::SetUpContentScaleFactor();
-        CMOXGameUtils::SetUpResoltionPolicy(1);
-        d->runWithScene(eng::Scene::create());
-        d->mainLoop(1.0f / 60);
-    }
-    ~Setup()
-    {
-        eng::Director::getInstance()->reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-    std::unique_ptr<eng::SdlRenderer> renderer;
-};
-
-Setup& setup()
+void setup()
 {
-    static Setup s;
-    return s;
+    static bench::ScreenBench s;
 }
 
 // A player some way in: Pipkin chosen, four gadgets owned, two slots filled.

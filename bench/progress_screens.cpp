@@ -3,6 +3,7 @@
 // 600 x 800 and the xhdpi pictures. Warm: the menus' sheets are loaded, as
 // the main menu leaves them; cold: the sheets are read and decoded as part of
 // opening the screen.
+#include "bench/ScreenBench.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/DeviceInfo.h"
@@ -33,45 +34,13 @@ const char* const kSheets[] = {
     "objects/in_game_items/itemSprites.plist", "objects/gadgets/gadgetSprites.plist",
     "user_interface/menuSprites.plist",        "objects/food/foodSprites.plist"};
 
-struct Setup {
-    Setup()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mungo-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        eng::setLogSink([](const std::string&) {});
-        eng::FileUtils& fu = eng::FileUtils::getInstance();
-        fu.setAssetRoots({MUNGO_BENCH_ASSETS});
-        fu.setWritablePath(dir + "/");
-        eng::UserDefault::getInstance().openInMemory();
-        auto& device = eng::DeviceInfo::current();
-        device.densityDpi = 320;
-        device.screenPixels = eng::Size(600, 800);
-        renderer = eng::SdlRenderer::createOffscreen(600, 800);
-        eng::Director* d = eng::Director::getInstance();
-        d->setFrameSize(600, 800);
-        d->setRenderer(renderer.get());
-        CMOXGameUtils::SetUpContentScaleFactor();
-        CMOXGameUtils::SetUpResoltionPolicy(1);
+void setup()
+{
+    static bench::ScreenBench s([] {
         // The mission list and the day's challenge, as a launch prepares them.
         CMOXMissionManager::sharedManager();
         CMOXDailyChallengeHandler::SharedHandler();
-        d->runWithScene(eng::Scene::create());
-        d->mainLoop(1.0f / 60);
-    }
-    ~Setup()
-    {
-        eng::Director::getInstance()->reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-    std::unique_ptr<eng::SdlRenderer> renderer;
-};
-
-Setup& setup()
-{
-    static Setup s;
-    return s;
+    });
 }
 
 template <eng::Scene* (*Build)()> void firstFrame(benchmark::State& state, bool cold)

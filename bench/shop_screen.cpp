@@ -2,6 +2,7 @@
 // its first drawn frame, with the off-screen SDL backend at 600 x 800 and the
 // xhdpi pictures. Warm: its sheets are loaded, as a screen before it leaves
 // them; cold: the sheets are read and decoded as part of the build.
+#include "bench/ScreenBench.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/DeviceInfo.h"
@@ -28,42 +29,9 @@ const char* const kSheets[] = {"user_interface/genericSprites.plist", "objects/g
                                "objects/in_game_items/itemSprites.plist",
                                "user_interface/game_play/gameplaySprites.plist"};
 
-struct Setup {
-    Setup()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mungo-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        eng::setLogSink([](const std::string&) {});
-        eng::FileUtils& fu = eng::FileUtils::getInstance();
-        fu.setAssetRoots({MUNGO_BENCH_ASSETS});
-        fu.setWritablePath(dir + "/");
-        eng::UserDefault::getInstance().openInMemory();
-        auto& device = eng::DeviceInfo::current();
-        device.densityDpi = 320;
-        device.screenPixels = eng::Size(600, 800);
-        renderer = eng::SdlRenderer::createOffscreen(600, 800);
-        eng::Director* d = eng::Director::getInstance();
-        d->setFrameSize(600, 800);
-        d->setRenderer(renderer.get());
-        CMOXGameUtils::SetUpContentScaleFactor();
-        CMOXGameUtils::SetUpResoltionPolicy(1);
-        d->runWithScene(eng::Scene::create());
-        d->mainLoop(1.0f / 60);
-    }
-    ~Setup()
-    {
-        eng::Director::getInstance()->reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-    std::unique_ptr<eng::SdlRenderer> renderer;
-};
-
-Setup& setup()
+void setup()
 {
-    static Setup s;
-    return s;
+    static bench::ScreenBench s;
 }
 
 void sampleProfile()
