@@ -194,6 +194,14 @@ TEST_F(GadgetList, ThePlusRowOpensTheShopAndBackShowsTheGadgetBoughtThere)
 
     ASSERT_TRUE(h->tapNode(inv->getSlotButton(1)->getTouchItem()));
     h->step();
+    // The back key closes the question and stays on the screen.
+    ASSERT_TRUE(tapRow(list, list->getPlusRow()));
+    ASSERT_NE(list->getPopup(), nullptr);
+    h->back();
+    h->stepSeconds(0.5f);
+    EXPECT_EQ(list->getPopup(), nullptr);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), profileScene);
+
     ASSERT_TRUE(tapRow(list, list->getPlusRow()));
     CMOXPopup* question = list->getPopup();
     ASSERT_NE(question, nullptr);
