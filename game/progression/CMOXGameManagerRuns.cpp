@@ -10,6 +10,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
+#include "game/screens/CMOXCheckPointSelectionScene.h"
 
 // Starting and restarting runs: kept apart from the rest of the manager so
 // that only what builds a run needs the run controller.
@@ -69,8 +70,8 @@ void CMOXGameManager::GameRestartSetup()
     if (gameMode == GameModeEndless) {
         checkPointType = 1;
     } else {
-        int unlocked = store().getIntegerForKey(ProfileKeys::UnlockedCheckPointKeys[arcadeTheme],
-                                                ProfileKeys::UnlockedCheckPointDefault);
+        // A count out of range opens nothing more than the first checkpoint.
+        const int unlocked = GetNumberOfCheckPointsUnlocked(arcadeTheme);
         if (checkPointType > unlocked)
             checkPointType = unlocked;
     }

@@ -72,6 +72,18 @@ int priceValue(const eng::Value& v)
     return n < 0 || n > INT_MAX ? -1 : static_cast<int>(n);
 }
 
+// The lasagnas the screen may spend; a damaged store's negative balance buys
+// nothing, shows as 0, and is left as it is.
+int lasagnaBalance()
+{
+    const int value = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
+    if (value < 0) {
+        eng::log("checkpoints: \"%s\" holds %d; read as 0", ProfileKeys::Lasagnas, value);
+        return 0;
+    }
+    return value;
+}
+
 } // namespace
 
 int GetNumberOfCheckPointsUnlocked(int theme)
@@ -234,7 +246,7 @@ void CMOXCheckPointSelectionScene::loadCheckPointLayer()
     const float left = visibleOrigin().x;
     Pages = eng::Node::create();
     addChild(Pages.get(), 10);
-    const int lasagnas = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
+    const int lasagnas = lasagnaBalance();
     for (int i = 0; i < kCheckPoints; ++i) {
         Page& page = PagesData[i];
         const eng::Vec2 centre{left + (i + 0.5f) * vw, 0.45f * w.height};
@@ -396,7 +408,7 @@ void CMOXCheckPointSelectionScene::CheckPointButtonBeginCallback(eng::Ref* sende
         p->setScale(1.1f);
 
     const int n = mUnlockedCheckPointIndex;
-    const int lasagnas = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
+    const int lasagnas = lasagnaBalance();
     const int price = priceOf(b + 1);
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
     if (b < n) {
@@ -464,7 +476,7 @@ void CMOXCheckPointSelectionScene::UpdateScreen()
     if (PendingUnlock == 0 || PendingUnlock != n || n >= kCheckPoints)
         return;
     const int price = priceOf(n + 1);
-    const int lasagnas = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
+    const int lasagnas = lasagnaBalance();
     PendingUnlock = 0;
     if (lasagnas < price) {
         // The balance changed since the offer: nothing is bought.
