@@ -30,20 +30,30 @@ void CMOXGameManager::loadGame()
 {
     canShowTutorial = store().getBoolForKey(ProfileKeys::CanShowTutorial, true);
     store().setBoolForKey(ProfileKeys::CanShowTutorial, false);
+    const ESceneType wasCurrent = currentScene, wasLast = lastScene;
     lastScene = currentScene;
     currentScene = SceneGameplay;
     CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
     ClearCaches();
 
+    // A run that does not start leaves the current screen current.
+    auto notStarted = [&] {
+        currentScene = wasCurrent;
+        lastScene = wasLast;
+        gameLayer = nullptr;
+    };
     if (!FetchGameInfo()) {
-        eng::log("game manager: the mode file of mode %d is missing or empty; the run does not start",
-                 static_cast<int>(gameMode));
+        eng::log("game manager: the mode file \"%s\" is missing or empty; the run does not start",
+                 GetGameModeFileName(gameMode));
+        notStarted();
         return;
     }
     const eng::Value& checkPoints = eng::valueFor(gameInfo, "CheckPoints");
     if (static_cast<int>(checkPoints.asValueVector().size()) < checkPointType) {
-        eng::log("game manager: the mode file has %zu checkpoints, fewer than checkpoint %d; the run does not start",
-                 checkPoints.asValueVector().size(), checkPointType);
+        eng::log("game manager: the mode file \"%s\" has %zu checkpoints, fewer than checkpoint %d; the run does "
+                 "not start",
+                 GetGameModeFileName(gameMode), checkPoints.asValueVector().size(), checkPointType);
+        notStarted();
         return;
     }
 
@@ -58,6 +68,8 @@ void CMOXGameManager::loadGame()
     frames().addSpriteFramesWithFiles(sheets);
 
     BuildAndShowRun(0.7f);
+    if (!gameLayer)
+        notStarted();
 }
 
 void CMOXGameManager::GameRestartSetup()

@@ -119,8 +119,7 @@ TEST_F(GameManager, AMissingModeFileLeavesTheCurrentScreen)
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     m->setGameMode(GameModeArcade);
     m->loadGame();
-    EXPECT_EQ(m->getCurrentScene(), SceneGameplay);
-    EXPECT_EQ(m->getLastScene(), SceneTitle);
+    EXPECT_EQ(m->getCurrentScene(), SceneTitle);
     EXPECT_EQ(m->getGameLayer(), nullptr);
     EXPECT_FALSE(h.profileBool("CanShowTutorial", true));
 }

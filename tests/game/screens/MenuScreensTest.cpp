@@ -461,6 +461,6 @@ TEST_F(Menus, AMissingOrBadPriceCountsNothing)
     EXPECT_EQ(CMOXMenuScreens::fillText("%d and %d", {"1"}), "1 and ");
     auto* screen = checkpoints(ThemePirate, 1, 0);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->priceOf(11), 0); // no such entry
+    EXPECT_EQ(screen->priceOf(11), CMOXCheckPointSelectionScene::kNoPrice); // no such entry: not for sale
     EXPECT_EQ(screen->priceOf(1), 0);
 }
