@@ -13,11 +13,14 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXCheckPointSelectionScene.h"
+#include "game/screens/CMOXGameMenuTitleScene.h"
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXMenuScreens.h"
 #include "game/screens/CMOXShopScene.h"
+#include "game/screens/CMOXStageSelectScene.h"
 #include "tests/game/ui/UiFixture.h"
 
+#include <functional>
 #include <memory>
 
 namespace keys = ProfileKeys;
@@ -124,6 +127,49 @@ TEST_F(MenuPaths, ACheckpointBoughtPastTheFifthIsPlayedFromTheScreen)
             manager()->loadScene(SceneMainMenu);
             h->stepSeconds(1.5f);
         }
+    }
+}
+
+// Two quick taps on a button that leads on open the next screen once: the
+// screen it left is the one before it, not a copy of the next.
+TEST_F(MenuPaths, TwoQuickTapsLeadOnOnce)
+{
+    struct Case {
+        const char* what;
+        ESceneType from, to;
+        std::function<eng::Node*()> button;
+    };
+    auto menu = [this] { return h->findFirst<CMOXMainMenuScene>(); };
+    const Case cases[] = {
+        {"Play", SceneTitle, SceneMainMenu,
+         [this] { return h->findFirst<CMOXGameMenuTitleScene>()->getPlayButton()->getMenuItem(); }},
+        {"Arcade", SceneMainMenu, SceneStageSelect, [&] { return menu()->getArcadeButton()->getMenuItem(); }},
+        {"Shop", SceneMainMenu, SceneShop, [&] { return menu()->getShopButton()->getMenuItem(); }},
+        {"Me", SceneMainMenu, SceneProfile, [&] { return menu()->getMeButton()->getMenuItem(); }},
+        {"Mission", SceneMainMenu, SceneMissions, [&] { return menu()->getMissionButton()->getMenuItem(); }},
+        {"daily challenge", SceneMainMenu, SceneDailyChallenge,
+         [&] { return menu()->getDailyChallengeButton()->getMenuItem(); }},
+        {"Pirate", SceneStageSelect, SceneCheckPointSelect,
+         [this] { return h->findFirst<CMOXStageSelectScene>()->getStageButton(ThemePirate)->getMenuItem(); }},
+        {"checkpoint 1", SceneCheckPointSelect, SceneGameplay,
+         [this] { return h->findFirst<CMOXCheckPointSelectionScene>()->getCheckPointButton(0)->getMenuItem(); }},
+        {"Endless", SceneMainMenu, SceneGameplay, [&] { return menu()->getEndlessButton()->getMenuItem(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager()->setGameMode(GameModeArcade);
+        manager()->setArcadeTheme(ThemePirate);
+        manager()->loadScene(c.from);
+        h->stepSeconds(1.5f);
+        ASSERT_EQ(manager()->getCurrentScene(), c.from);
+        eng::Node* button = c.button();
+        ASSERT_NE(button, nullptr);
+        const eng::Vec2 at = eng::test::Harness::worldCenter(button);
+        h->tap(at);
+        h->tap(at);
+        h->stepSeconds(1.5f);
+        EXPECT_EQ(manager()->getCurrentScene(), c.to);
+        EXPECT_EQ(manager()->getLastScene(), c.from);
     }
 }
 
