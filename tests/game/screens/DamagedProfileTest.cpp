@@ -81,6 +81,8 @@ const std::vector<Damage>& damages()
          {{keys::ContinuousDailyChallengeWins, -5},
           {keys::PreviousDailyChallengeWinDay, INT_MAX},
           {keys::DailyChallengeFirstDate, std::string("32/13/99999")}}},
+        {"a streak longer than the days played",
+         {{keys::ContinuousDailyChallengeWins, 99}, {keys::PreviousDailyChallengeWinDay, -2}}},
     };
     return list;
 }
