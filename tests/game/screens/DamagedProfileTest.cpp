@@ -19,6 +19,7 @@
 #include "game/screens/CMOXCharacterSelectLayer.h"
 #include "game/screens/CMOXCheckPointSelectionScene.h"
 #include "game/screens/CMOXDailyChallange.h"
+#include "game/screens/CMOXGadgetSelectionLayer.h"
 #include "game/screens/CMOXGameMenuTitleScene.h"
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXMenuScreens.h"
@@ -378,8 +379,12 @@ TEST_F(DamagedProfile, TheProfileTabsShowMungoEmptySlotsAndSpendOnlyTheBalance)
             EXPECT_EQ(CMOXCharacterInventory::GadgetInSlot(slot), GadgetNone) << "slot " << slot;
             EXPECT_FALSE(inventory->getGadgetImage(slot)->isVisible()) << "slot " << slot;
         }
-        EXPECT_EQ(inventory->getGadgetButton(GadgetJetpack), nullptr) << "the jetpack is not owned";
-        EXPECT_EQ(inventory->getGadgetButton(GadgetSneakers1), nullptr) << "level -1 is not owned";
+        CMOXGadgetSelectionLayer* list = inventory->getGadgetSelectionLayer();
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->getAvailableGadgetCount(); ++row) {
+            EXPECT_NE(list->getGadgetForRow(row), GadgetJetpack) << "the jetpack is not owned";
+            EXPECT_NE(list->getGadgetForRow(row), GadgetSneakers1) << "level -1 is not owned";
+        }
         expectUntouched();
 
         // Slot 3 for 2000 cookies, with what the balance really holds.
