@@ -1,10 +1,8 @@
 #include "game/screens/CMOXMenuScreens.h"
 
 #include "engine/core/Director.h"
-#include "engine/io/UserDefault.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/progression/CMOXGameManager.h"
-#include "game/progression/CMOXProfileKeys.h"
 
 #include <iterator>
 
