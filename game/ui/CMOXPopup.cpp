@@ -195,10 +195,13 @@ void CMOXPopup::OkButtonCallback(eng::Ref*)
         manager->setGameMode(GameModeEndless);
         manager->loadGame();
         if (!manager->getGameLayer()) {
-            // No run (its data is missing): the screen under the popup comes back as it was.
+            // No run (its data is missing): the screen under the popup comes back as
+            // it was, and its owner forgets the popup as if it had been cancelled.
             manager->setGameMode(mode);
             if (parent)
                 parent->setVisible(true);
+            if (Delegate)
+                Delegate->PopupCancelCallBack(this);
         }
         return;
     }

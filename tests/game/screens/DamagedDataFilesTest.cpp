@@ -147,6 +147,17 @@ TEST_F(DamagedData, ARunWhoseModeFileIsDamagedLeavesItsScreenUsable)
     EXPECT_EQ(m->getCurrentScene(), SceneCheckPointSelect);
     EXPECT_EQ(h->findFirst<CMOXCheckPointSelectionScene>(), checkpoints);
     EXPECT_TRUE(checkpoints->isVisible());
+    // Play Endless, offered for the lasagnas the next checkpoint needs, cannot start either.
+    checkpoints->CheckPointButtonBeginCallback(checkpoints->getCheckPointButton(1)->getMenuItem());
+    CMOXPopup* short_ = checkpoints->getPopup();
+    ASSERT_NE(short_, nullptr);
+    ASSERT_EQ(short_->getPopupScreen(), CMOXPopup::kScreenPlayEndless);
+    h->stepSeconds(0.5f);
+    ASSERT_TRUE(h->tapNode(short_->getOkButton()->getTouchItem()));
+    h->stepSeconds(1);
+    EXPECT_EQ(m->getCurrentScene(), SceneCheckPointSelect);
+    EXPECT_EQ(m->getGameMode(), GameModeArcade);
+    EXPECT_TRUE(checkpoints->isVisible());
     // Its back key still leads back.
     h->back();
     h->stepSeconds(1.5f);
