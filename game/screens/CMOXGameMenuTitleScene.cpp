@@ -117,6 +117,8 @@ bool CMOXGameMenuTitleScene::init()
     }
     scalePicture(PlayButton.get(), 1.05f, 1.05f);
     PlayButton->setText(CMOXTextProvider::getLocalizedString(187), kFont, 48);
+    // Clear of the play sign at the left of the picture.
+    PlayButton->setTextRoom(0.27f, 0.04f);
     PlayButton->setPosition({0.5f * w.width, 0.19f * w.height});
     addChild(PlayButton.get(), 2);
     setKeypadEnabled(true);
