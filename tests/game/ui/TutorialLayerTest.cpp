@@ -15,6 +15,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
 #include "game/ui/CMOXTutorialLayer.h"
@@ -106,6 +107,23 @@ TEST_F(Tutorial, ANewPlayersFirstRunExplainsTheGameAndThenTheButtonsAtItsFirstLa
     // The next landing: the L and R buttons.
     waitForHint();
     EXPECT_EQ(shownText(), CMOXTextProvider::getLocalizedString(181));
+    {
+        // The arrow stands just above the L button (whose touch area is far
+        // larger than its picture) and points down at it.
+        auto* hud = dynamic_cast<CMOXGameHudLayer*>(manager()->getHudLayer());
+        eng::Sprite* arrow = manager()->peekTutorialLayer()->getArrow();
+        ASSERT_TRUE(hud && hud->getLeftButton() && arrow);
+        const eng::Node* picture = hud->getLeftButton()->getMenuItem()->getNormalImage();
+        ASSERT_NE(picture, nullptr);
+        const eng::Vec2 button = eng::test::Harness::worldCenter(picture);
+        const eng::Vec2 at = eng::test::Harness::worldCenter(arrow);
+        const float buttonTop = button.y + picture->getContentSize().height / 2;
+        const float arrowBottom = at.y - arrow->getContentSize().height / 2;
+        EXPECT_NEAR(at.x, button.x, 1);
+        EXPECT_GE(arrowBottom, buttonTop - 1);
+        EXPECT_LE(arrowBottom, buttonTop + arrow->getContentSize().height / 2);
+        EXPECT_EQ(arrow->getRotation(), 0);
+    }
     gotIt();
     EXPECT_FALSE(store().getBoolForKey(keys::KeyCanShowLRTutorial, true));
     // The run goes on after the countdown (until an item's hint, if one is due).
