@@ -317,6 +317,18 @@ void CMOXDailyChallange::UpdateScreen(int day, int streak)
     if (streak > 4)
         tick(5, streak == day);
 
+    // Two lines of the prize ("Mystery\n Box") in a tall script reach up
+    // to "Rewards:": the prize moves down, clear of it.
+    if (rewardsLabel) {
+        prizeLabel->setPositionY(rewardsLabel->getPositionY() - 50);
+        const float rewardsBottom =
+            rewardsLabel->getPositionY() - rewardsLabel->getContentSize().height * rewardsLabel->getScaleY() / 2;
+        const float prizeTop =
+            prizeLabel->getPositionY() + prizeLabel->getContentSize().height * prizeLabel->getScaleY() / 2;
+        if (prizeTop > rewardsBottom)
+            prizeLabel->setPositionY(prizeLabel->getPositionY() - (prizeTop - rewardsBottom));
+    }
+
     // 4. Long words in small boxes.
     unitLabel->setScale(1);
     fitWidth(unitLabel.get(), 0.2f * vw, language() == kLanguageGerman ? 0.5f : 0.7f);
