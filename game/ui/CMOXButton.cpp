@@ -225,6 +225,10 @@ void CMOXButton::placeText()
         ButtonText->setScale(std::min(1.0f, 0.92f * room / std::max(textSize.width, 1.0f)));
     else
         ButtonText->setScale(textSize.width > 0.8f * room ? 0.75f * room / textSize.width : 1.0f);
+    // Two lines of a tall script stay off the picture's rim.
+    const float height = textSize.height * ButtonText->getScaleY();
+    if (height > 0.85f * button.height && height > 0)
+        ButtonText->setScale(ButtonText->getScaleY() * 0.85f * button.height / height);
 }
 
 void CMOXButton::setText(const std::string& text, const std::string& font, float size)

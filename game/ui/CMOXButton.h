@@ -46,7 +46,8 @@ public:
                                       eng::SEL_MenuHandler touchEnd = nullptr, bool scaleFlag = true);
 
     // Text, font and size of the label and its shadow; a label wider than
-    // 80 % of the button is scaled down to 75 % of it.
+    // 80 % of the button is scaled down to 75 % of it, and one taller than
+    // 85 % of the button to 85 % of its height.
     void setText(const std::string& text, const std::string& font = kFont, float size = 34);
     void setEnabled(bool enabled);
     bool getEnabled() const { return m_buttonEnabled; }
