@@ -17,6 +17,7 @@
 #include "game/run/CMOXScores.h"
 #include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXMainMenuScene.h"
+#include "game/screens/CMOXProfileScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
 #include "game/ui/CMOXTutorialLayer.h"
 #include "tests/game/ui/UiFixture.h"
@@ -362,3 +363,28 @@ TEST_F(Tutorial, TheFirstCookiesOfARunAreExplainedOnceTheItemHintsAreOn)
 }
 
 } // namespace
+
+TEST_F(Tutorial, TheInventoryHintVeilsTheWholeProfileScreen)
+{
+    manager()->loadScene(SceneProfile);
+    h->stepSeconds(1.5f);
+    auto* profile = h->findFirst<CMOXProfileScene>();
+    ASSERT_NE(profile, nullptr);
+    profile->getTabView()->setEnabledTab(CMOXProfileScene::kInventoryTab);
+    h->step(2);
+    CMOXTutorialLayer* overlay = manager()->peekTutorialLayer();
+    ASSERT_TRUE(overlay && overlay->getParent() && overlay->getContinueButton());
+    // The tab buttons and the back button are drawn under the veil, so none
+    // of them covers GOT IT (which stands where the Selection tab does).
+    for (const eng::Node* node : {static_cast<const eng::Node*>(profile->getTabView()),
+                                  static_cast<const eng::Node*>(profile->getBackButton())}) {
+        const eng::Node* under = node;
+        while (under && under->getParent() != overlay->getParent())
+            under = under->getParent();
+        ASSERT_NE(under, nullptr) << "the veil is not over the profile screen";
+        EXPECT_GT(overlay->getZOrder(), under->getZOrder());
+    }
+    h->tap(eng::test::Harness::worldCenter(overlay->getContinueButton()->getMenuItem()));
+    h->step();
+    EXPECT_EQ(overlay->getParent(), nullptr);
+}
