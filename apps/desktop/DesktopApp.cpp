@@ -340,6 +340,7 @@ std::string storedText(const eng::UserDefault::Entry& e)
 
 void DesktopApp::scriptTouch(int phase, float x, float y)
 {
+    m_touchHeld = phase != TouchUp;
     if (m_options.headless) {
         auto* director = eng::Director::getInstance();
         if (phase == TouchDown)
@@ -383,18 +384,17 @@ void DesktopApp::scriptKey(int sdlKey, bool down)
 
 bool DesktopApp::scriptFrame()
 {
-    if (m_answerHints && !m_answering && m_hooks.hintCloseButton) {
+    if (m_answerHints && !m_touchHeld && m_hooks.hintCloseButton) {
         // A player who reads each hint and presses GOT IT: a real tap on the
-        // button, held for one frame like any tap of a script.
+        // button, held for one frame like any tap of a script (and never in
+        // the middle of the script's own touch).
         float x = 0, y = 0;
         std::string text;
         if (m_hooks.hintCloseButton(x, y, text)) {
             std::printf("answering the hint \"%s\": tap %.0f %.0f\n", printable(text).c_str(), double(x), double(y));
-            m_answering = true;
             scriptTouch(TouchDown, x, y);
             const bool open = scriptFrame();
             scriptTouch(TouchUp, x, y);
-            m_answering = false;
             if (!open)
                 return false;
         }

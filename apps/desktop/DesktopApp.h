@@ -109,7 +109,7 @@ private:
     int m_failedSaves = 0;
     std::vector<ScriptCommand> m_script;
     bool m_answerHints = false;
-    bool m_answering = false; // a hint's tap is under way
+    bool m_touchHeld = false; // a script's touch, or a hint's tap, is down
     // The window loop's state.
     bool m_mouseDown = false;
     int m_shotCount = 0;
