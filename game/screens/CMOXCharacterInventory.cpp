@@ -119,9 +119,14 @@ EGadgetType CMOXCharacterInventory::GadgetInSlot(int slot)
         eng::log("inventory: \"%s\" holds %d, which is no gadget; the slot shows empty", slotKey(slot), g);
         return GadgetNone;
     }
-    // A slot that is not bought holds nothing, and a gadget shows in its first slot only.
+    // A slot that is not bought holds nothing, nor does one holding a gadget
+    // not owned; a gadget shows in its first slot only.
     if (!IsSlotBought(slot))
         return GadgetNone;
+    if (CMOXGadget::GetLevelForGadget(static_cast<EGadgetType>(g)) <= 0) {
+        eng::log("inventory: \"%s\" holds gadget %d, which is not owned; the slot shows empty", slotKey(slot), g);
+        return GadgetNone;
+    }
     for (int earlier = 1; earlier < slot; ++earlier)
         if (GadgetInSlot(earlier) == g)
             return GadgetNone;

@@ -113,27 +113,7 @@ const CMOXCharacterSelectLayer::Unlock& CMOXCharacterSelectLayer::UnlockFor(ECha
 
 bool CMOXCharacterSelectLayer::IsCharacterUnlocked(ECharacterType type)
 {
-    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-    switch (type) {
-    case CharacterMungo:
-        return true;
-    case CharacterRusko:
-        return m->GetIsRuskoUnlocked();
-    case CharacterPipkin:
-        return m->GetIsPipkinUnlocked();
-    case CharacterHank:
-        return m->GetIsHankUnlocked();
-    case CharacterDottie:
-        return m->GetIsDottieUnlocked();
-    case CharacterBarley:
-        return m->GetIsBarleyUnlocked();
-    case CharacterNimbo:
-        return m->GetIsNimboUnlocked();
-    case CharacterBobbin:
-        return m->GetIsBobbinUnlocked();
-    default:
-        return false;
-    }
+    return CMOXGameManager::sharedGameManager()->IsCharacterUnlocked(type);
 }
 
 bool CMOXCharacterSelectLayer::popupOpen() const

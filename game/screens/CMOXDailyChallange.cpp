@@ -223,7 +223,8 @@ bool CMOXDailyChallange::init()
         if (!name.empty() && eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name + ".png"))
             meal = eng::Sprite::createWithSpriteFrameName(name + ".png");
         else if (entry.isMap())
-            eng::log("daily challenge screen: meal %d of challenge %d has no picture", i + 1, challenge);
+            eng::log("daily challenge screen: meal %d of challenge %d in \"%s\" has no picture", i + 1, challenge,
+                     kDataFile);
         if (meal) {
             meal->setPosition(ox + r * mealX[i], 0.752f * H);
             addChild(meal, 3);

@@ -318,6 +318,13 @@ void CMOXMainMenuScene::EndlessButtonCallback(eng::Ref*)
     setVisible(false);
     manager->setGameMode(GameModeEndless);
     manager->loadGame();
+    if (!manager->getGameLayer()) {
+        // The run could not start (its data is missing): the menu comes back.
+        eng::log("main menu: the Endless run did not start; the menu stays");
+        setVisible(true);
+        setKeypadEnabled(true);
+        EndlessButton->setEnabled(true);
+    }
 }
 
 void CMOXMainMenuScene::ShopButtonCallback(eng::Ref*)
