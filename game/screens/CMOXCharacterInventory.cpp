@@ -289,8 +289,13 @@ void CMOXCharacterInventory::setVisible(bool visible)
     UpdateScreen();
     if (CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->getTutorialLayerForProfileScene();
         hint && !hint->getParent()) {
-        addChild(hint, kTutorialZ);
-        if (!hint->ShowInstructionForInventory(this))
+        // Over the whole screen, so that the tab buttons and the back button
+        // of the profile screen lie under the veil and not over GOT IT.
+        eng::Node* screen = this;
+        while (screen->getParent())
+            screen = screen->getParent();
+        screen->addChild(hint, kTutorialZ);
+        if (!hint->ShowInstructionForInventory(screen))
             hint->removeFromParentAndCleanup(true);
     }
 }

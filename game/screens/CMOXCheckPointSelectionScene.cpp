@@ -272,6 +272,7 @@ void CMOXCheckPointSelectionScene::loadCheckPointLayer()
         } const texts[] = {{CMOXTextProvider::getLocalizedString(42), 40, 0.6f},
                            {CMOXTextProvider::getLocalizedString(137), 20, 0.37f},
                            {fill(43, {priceText}), 30, 0.32f}};
+        eng::Label* placed[3][2] = {};
         for (std::size_t t = 0; t < 3; ++t) {
             eng::Label* shadow = nullptr;
             eng::Label* label = addShadowedLabel(Pages.get(), texts[t].text, texts[t].size,
@@ -285,8 +286,22 @@ void CMOXCheckPointSelectionScene::loadCheckPointLayer()
                 label->setVisible(price != kNoPrice);
                 shadow->setVisible(price != kNoPrice);
             }
+            placed[t][0] = label;
+            placed[t][1] = shadow;
             page.texts.push_back(shadow);
             page.texts.push_back(label);
+        }
+        // A hint that takes more room than the English one (taller script,
+        // longer words) moves up, clear of the price below it.
+        if (placed[1][0] && placed[2][0]) {
+            const float hintBottom =
+                placed[1][0]->getPositionY() - placed[1][0]->getContentSize().height * placed[1][0]->getScaleY() / 2;
+            const float priceTop =
+                placed[2][0]->getPositionY() + placed[2][0]->getContentSize().height * placed[2][0]->getScaleY() / 2;
+            if (const float lift = priceTop + 2 - hintBottom; lift > 0)
+                for (eng::Label* l : placed[1])
+                    if (l)
+                        l->setPositionY(l->getPositionY() + lift);
         }
         const bool affordable = price != kNoPrice && lasagnas >= price;
         if (open || affordable) {
