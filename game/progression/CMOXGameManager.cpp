@@ -797,10 +797,13 @@ void CMOXGameManager::GameWillContinue()
 
 void CMOXGameManager::PrepareTutorialLayer()
 {
+    // The daily challenge's second and third hints count too: a player who
+    // opens that screen after every other hint is done still gets them.
     bool anyDue = canShowTutorial;
     for (const char* flag :
          {ProfileKeys::CanShowShopTutorail, ProfileKeys::CanShowInventoryTutorial,
-          ProfileKeys::CanShowDailyChallengeTutorial, ProfileKeys::KeyCanShowArcadeTutorialMainMenu,
+          ProfileKeys::CanShowDailyChallengeTutorial, ProfileKeys::CanShowDailyChallengeTutorial2,
+          ProfileKeys::CanShowDailyChallengeTutorial3, ProfileKeys::KeyCanShowArcadeTutorialMainMenu,
           ProfileKeys::KeyCanShowArcadeTutorialGameplay, ProfileKeys::KeyCanShowEndlessTutorialMainMenu,
           ProfileKeys::KeyCanShowEndlessTutorialGameplay})
         anyDue = anyDue || store().getBoolForKey(flag, ProfileKeys::TutorialFlagDefault);
