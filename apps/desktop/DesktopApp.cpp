@@ -90,7 +90,8 @@ std::string defaultProfileDir()
 }
 
 DesktopApp::DesktopApp(Options options, eng::ApplicationDelegate* delegate, GameHooks hooks)
-    : m_options(std::move(options)), m_delegate(delegate), m_hooks(std::move(hooks))
+    : m_options(std::move(options)), m_delegate(delegate), m_hooks(std::move(hooks)),
+      m_screenTimer({}, m_hooks.currentScreen, ScreenTimer::steadyMs(g_programStart))
 {
 }
 
@@ -245,7 +246,12 @@ void DesktopApp::stepFrame(float dt)
 {
     if (m_hooks.autoplayStep && m_options.autoplay)
         m_hooks.autoplayStep(dt);
+    m_screenTimer.frameStarted();
     eng::Director::getInstance()->mainLoop(dt);
+    if (m_screenTimer.frameEnded() && eng::Director::getInstance()->getRenderer()) {
+        std::printf("%s\n", ScreenTimer::describe(m_screenTimer.last()).c_str());
+        std::fflush(stdout);
+    }
     if (m_frames == 0 && eng::Director::getInstance()->getRenderer()) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
@@ -328,27 +334,34 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
         switch (c.kind) {
         case ScriptCommand::Kind::Tap:
             director->touchBegan(0, {c.x1, c.y1});
+            m_screenTimer.inputGiven();
             stepFrame(dt);
             director->touchEnded(0, {c.x1, c.y1});
+            m_screenTimer.inputGiven();
             stepFrame(dt);
             break;
         case ScriptCommand::Kind::Drag: {
             long n = std::max(1L, std::lround(c.seconds * m_options.fps));
             director->touchBegan(0, {c.x1, c.y1});
+            m_screenTimer.inputGiven();
             stepFrame(dt);
             for (long i = 1; i <= n; ++i) {
                 float t = static_cast<float>(i) / static_cast<float>(n);
                 director->touchMoved(0, {c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t});
+                m_screenTimer.inputGiven();
                 stepFrame(dt);
             }
             director->touchEnded(0, {c.x2, c.y2});
+            m_screenTimer.inputGiven();
             stepFrame(dt);
             break;
         }
         case ScriptCommand::Kind::Key:
             if (c.name == "back") {
-                if (c.keyDown)
+                if (c.keyDown) {
                     director->keyBack();
+                    m_screenTimer.inputGiven();
+                }
             } else if (c.name == "pause") {
                 if (c.keyDown && m_hooks.pause)
                     m_hooks.pause();
@@ -536,6 +549,7 @@ int DesktopApp::runWindowed()
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = true;
                     director->touchBegan(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    m_screenTimer.inputGiven();
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -546,6 +560,7 @@ int DesktopApp::runWindowed()
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                     mouseDown = false;
                     director->touchEnded(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    m_screenTimer.inputGiven();
                 }
                 break;
             case SDL_KEYDOWN:
@@ -564,8 +579,10 @@ int DesktopApp::runWindowed()
                     break;
                 case SDLK_ESCAPE:
                 case SDLK_BACKSPACE:
-                    if (down)
+                    if (down) {
                         director->keyBack();
+                        m_screenTimer.inputGiven();
+                    }
                     break;
                 case SDLK_p:
                     if (down && m_hooks.pause)

@@ -161,7 +161,13 @@ constexpr NamedScreen kScreens[] = {{"title", SceneTitle},
                                     {"checkpoints", SceneCheckPointSelect},
                                     {"gameplay", SceneGameplay},
                                     {"gameover", SceneGameOver},
-                                    {"slotmachine", SceneSlotMachine}};
+                                    {"slotmachine", SceneSlotMachine},
+                                    {"shop", SceneShop},
+                                    {"shop", SceneShopBoosters},
+                                    {"profile", SceneProfile},
+                                    {"missions", SceneMissions},
+                                    {"daily", SceneDailyChallenge},
+                                    {"settings", SceneSettings}};
 
 } // namespace
 

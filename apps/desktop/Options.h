@@ -59,8 +59,8 @@ std::string usageText();
 inline constexpr double kMaxFramesPerRun = 10'000'000;
 
 // The screens the script command expect-screen names ("gameplay": a run).
-inline constexpr const char* kScreenNames[] = {"title",    "menu",     "stages",     "checkpoints",
-                                               "gameplay", "gameover", "slotmachine"};
+inline constexpr const char* kScreenNames[] = {"title",       "menu", "stages",  "checkpoints", "gameplay", "gameover",
+                                               "slotmachine", "shop", "profile", "missions",    "daily",    "settings"};
 bool knownScreen(const std::string& name);
 
 // Text from outside (arguments, script lines) as it may be shown in a message:
