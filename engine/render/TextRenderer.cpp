@@ -313,9 +313,12 @@ std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
     return ordered;
 }
 
-std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF_Font* main,
-                                                    const std::vector<TTF_Font*>& fallbacks)
+std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF_Font* main, int size)
 {
+    // The fallback fonts are opened (at this size) only for a character the
+    // main font lacks: most texts never need them.
+    std::vector<TTF_Font*> fallbacks;
+    bool fallbacksOpen = false;
     std::vector<Unit> out;
     const std::vector<char32_t> cps = decodeUtf8(utf8);
     char32_t prev = 0;
@@ -339,6 +342,10 @@ std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF
             u.font = main;
         } else {
             u.font = nullptr;
+            if (!fallbacksOpen) {
+                fallbacks = fallbacksFor(size);
+                fallbacksOpen = true;
+            }
             for (TTF_Font* f : fallbacks)
                 if (provides(f, c)) {
                     u.font = f;
@@ -401,14 +408,14 @@ bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layou
     if (utf8.empty())
         return false;
     const int size = std::clamp(style.size, 1, 2048);
-    std::vector<TTF_Font*> fallbacks = fallbacksFor(size);
     TTF_Font* main = openFont(style.fontPath, size);
     if (!main) {
+        const std::vector<TTF_Font*> fallbacks = fallbacksFor(size);
         if (fallbacks.empty())
             return false;
         main = fallbacks.front(); // the missing font was logged; text still shows
     }
-    const std::vector<Unit> u = units(utf8, main, fallbacks);
+    const std::vector<Unit> u = units(utf8, main, size);
     const int wrap = style.dimensions.width > 0 ? int(std::ceil(style.dimensions.width)) : 0;
 
     std::size_t start = 0;

@@ -99,7 +99,9 @@ private:
     TTF_Font* openFont(const std::string& pathWithFace, int size);
     std::vector<TTF_Font*> fallbacksFor(int size);
     bool layout(const std::string& utf8, const TextStyle& style, Layout& out);
-    std::vector<Unit> units(const std::string& utf8, TTF_Font* main, const std::vector<TTF_Font*>& fallbacks);
+    // The text's characters with the font of each: the main font where it
+    // has the glyph, else the first fallback (at `size`) that has it.
+    std::vector<Unit> units(const std::string& utf8, TTF_Font* main, int size);
     int measureUnits(const std::vector<Unit>& u, std::size_t from, std::size_t to);
     Line makeLine(const std::vector<Unit>& u, std::size_t from, std::size_t to, TTF_Font* main);
 
