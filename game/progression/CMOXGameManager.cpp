@@ -80,6 +80,12 @@ void CMOXGameManager::purgeSharedGameManager()
 bool CMOXGameManager::init()
 {
     fillTables();
+    // The title's generic sheets decode beside the menu sheet.
+    frames().prefetchSpriteFramesWithFiles({{"user_interface/menuSprites.plist", ""},
+                                            {"user_interface/genericSprites.plist", ""},
+                                            {"user_interface/missions/missionSprites.plist", ""},
+                                            {"objects/in_game_items/itemSprites.plist", ""},
+                                            {"objects/gadgets/gadgetSprites.plist", ""}});
     frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
     CheckDailyChallengeMission();
     setCharacterType(static_cast<ECharacterType>(ProfileKeys::ReadCharacterSelected()));
@@ -219,6 +225,43 @@ void CMOXGameManager::UnloadGamePlaySpritesheet()
         frames().removeSpriteFramesFromFile(sheet);
 }
 
+void CMOXGameManager::PrefetchPicturesAhead(ESceneType shown)
+{
+    switch (shown) {
+    case SceneTitle:
+    case SceneMainMenu:
+    case SceneProfile:
+    case SceneStageSelect:
+    case SceneGameOver:
+    case SceneSettings:
+    case SceneShop:
+    case SceneMissions:
+    case SceneDailyChallenge:
+    case SceneShopBoosters:
+        break;
+    case SceneCheckPointSelect:
+        // The next step is a run.
+        frames().prefetchSpriteFramesWithFiles(GameplaySpriteSheets());
+        break;
+    default:
+        return; // a run, the slot machine: nothing between runs is near
+    }
+    // Every screen between runs is two taps away at most: their sheets and
+    // their larger pictures (the stage sheet, the shop's gameplay sheet, the
+    // daily challenge's meals, the menu's frame and the backgrounds).
+    frames().prefetchSpriteFramesWithFiles({{"user_interface/genericSprites.plist", ""},
+                                            {"user_interface/missions/missionSprites.plist", ""},
+                                            {"objects/in_game_items/itemSprites.plist", ""},
+                                            {"objects/gadgets/gadgetSprites.plist", ""},
+                                            {"user_interface/menuSprites.plist", ""},
+                                            {"user_interface/stage/stageSprites.plist", ""},
+                                            {"user_interface/game_play/gameplaySprites.plist", ""},
+                                            {"objects/food/foodSprites.plist", ""}});
+    eng::TextureCache::getInstance().prefetchImages(
+        {"user_interface/edge01.png", "user_interface/background_screens/bg01.png",
+         "user_interface/background_screens/bg02.png", "user_interface/background_screens/bg03.png"});
+}
+
 // --- Scene switching ----------------------------------------------------------
 
 eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
@@ -322,8 +365,10 @@ void CMOXGameManager::loadScene(ESceneType type)
 
     gameLayer = nullptr;
     finishPendingLoad(scene, 0.6f);
-    if (scene)
+    if (scene) {
         setCurrentSceneInstance(scene);
+        PrefetchPicturesAhead(type);
+    }
     ClearCaches();
     if (!scene && type == SceneMainMenu && homeFallback)
         homeFallback();
