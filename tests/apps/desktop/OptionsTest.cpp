@@ -77,7 +77,7 @@ TEST(Script, MenuExpectationsNameAScreenOrTheTextOfALabel)
     EXPECT_EQ(ok.commands[0].name, "checkpoints");
     EXPECT_EQ(ok.commands[1].name, "Stage 1-1");
     EXPECT_EQ(ok.commands[2].name, "Privacy\nPolicy");
-    EXPECT_EQ(parseScript("wait 1\nexpect-screen shop\n").error.rfind("line 2:", 0), 0u);
+    EXPECT_EQ(parseScript("wait 1\nexpect-screen shops\n").error.rfind("line 2:", 0), 0u);
     EXPECT_NE(parseScript("expect-text\n").error, "");
     auto r = parseOptions({"--screen", "stages", "--headless"});
     ASSERT_EQ(r.error, "");
