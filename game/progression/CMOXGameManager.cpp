@@ -243,8 +243,13 @@ void CMOXGameManager::PrefetchPicturesAhead(ESceneType shown)
         // The next step is a run.
         frames().prefetchSpriteFramesWithFiles(GameplaySpriteSheets());
         break;
+    case SceneGameplay:
+        // A run that ends: its results follow (the run dropped the menu sheet).
+        frames().prefetchSpriteFramesWithFiles(
+            {{"user_interface/game_over/gameoverSprites.plist", ""}, {"user_interface/menuSprites.plist", ""}});
+        return;
     default:
-        return; // a run, the slot machine: nothing between runs is near
+        return; // the slot machine: the results come after it
     }
     // Every screen between runs is two taps away at most: their sheets and
     // their larger pictures (the stage sheet, the shop's gameplay sheet, the
@@ -794,6 +799,8 @@ void CMOXGameManager::UpdateHUDLayer(int coins, int metres, int lasagnas)
 }
 void CMOXGameManager::GameWillEnd()
 {
+    // The results come a moment later.
+    PrefetchPicturesAhead(SceneGameplay);
     if (CMOXGameHudLayer* h = hud(); h)
         h->DisableButtonsAndControlls();
 }
