@@ -218,11 +218,13 @@ std::vector<std::string> TextRenderer::defaultFallbackFonts(const std::string& f
 void TextRenderer::setFallbackFonts(std::vector<std::string> fullPaths)
 {
     m_fallbacks = std::move(fullPaths);
+    m_orderKnown = false;
 }
 
 void TextRenderer::setLanguagePreference(const std::string& languageCode)
 {
     m_language = languageCode;
+    m_orderKnown = false;
 }
 
 std::string TextRenderer::languageTagForEngineCode(int code)
@@ -274,18 +276,22 @@ TTF_Font* TextRenderer::openFont(const std::string& pathWithFace, int size)
     return font;
 }
 
-std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
+const std::vector<std::string>& TextRenderer::fallbackOrder()
 {
-    std::vector<TTF_Font*> fonts;
+    if (m_orderKnown)
+        return m_fallbackOrder;
+    m_orderKnown = true;
+    m_fallbackOrder.clear();
+    // The family names tell the faces apart; any size shows them.
+    constexpr int kProbeSize = 16;
+    std::vector<std::pair<std::string, std::string>> fonts; // path, family
     for (const std::string& p : m_fallbacks)
-        if (TTF_Font* f = openFont(p, size))
-            fonts.push_back(f);
+        if (TTF_Font* f = openFont(p, kProbeSize)) {
+            const char* family = TTF_FontFaceFamilyName(f);
+            fonts.emplace_back(p, family ? family : "");
+        }
     const std::vector<std::string> tags = regionTags(m_language);
-    if (tags.empty())
-        return fonts;
-    auto rank = [&](TTF_Font* f) {
-        const char* family = TTF_FontFaceFamilyName(f);
-        const std::string name = family ? family : "";
+    auto rank = [&](const std::string& name) {
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (name.size() > tags[i].size() &&
                 name.compare(name.size() - tags[i].size(), tags[i].size(), tags[i]) == 0)
@@ -294,31 +300,59 @@ std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
     };
     // The language's faces go before the other CJK faces; fonts that are not
     // CJK (Cyrillic, Thai) keep their place ahead of them.
-    std::vector<TTF_Font*> tagged, rest;
-    for (TTF_Font* f : fonts)
-        (rank(f) < int(tags.size()) ? tagged : rest).push_back(f);
-    std::stable_sort(tagged.begin(), tagged.end(), [&](TTF_Font* a, TTF_Font* b) { return rank(a) < rank(b); });
-    std::vector<TTF_Font*> ordered;
+    std::vector<std::pair<std::string, std::string>> tagged, rest;
+    for (auto& f : fonts)
+        (rank(f.second) < int(tags.size()) ? tagged : rest).push_back(f);
+    std::stable_sort(tagged.begin(), tagged.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.second) < rank(b.second); });
     bool placed = false;
-    for (TTF_Font* f : rest) {
-        const char* family = TTF_FontFaceFamilyName(f);
-        if (!placed && family && std::strstr(family, "CJK")) {
-            ordered.insert(ordered.end(), tagged.begin(), tagged.end());
+    for (const auto& f : rest) {
+        if (!placed && f.second.find("CJK") != std::string::npos) {
+            for (const auto& t : tagged)
+                m_fallbackOrder.push_back(t.first);
             placed = true;
         }
-        ordered.push_back(f);
+        m_fallbackOrder.push_back(f.first);
     }
     if (!placed)
-        ordered.insert(ordered.end(), tagged.begin(), tagged.end());
-    return ordered;
+        for (const auto& t : tagged)
+            m_fallbackOrder.push_back(t.first);
+    return m_fallbackOrder;
+}
+
+std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
+{
+    std::vector<TTF_Font*> fonts;
+    for (const std::string& p : fallbackOrder())
+        if (TTF_Font* f = openFont(p, size))
+            fonts.push_back(f);
+    return fonts;
 }
 
 std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF_Font* main, int size)
 {
-    // The fallback fonts are opened (at this size) only for a character the
-    // main font lacks: most texts never need them.
+    // A fallback font is opened (at this size) only for a character that the
+    // main font and the fallbacks before it lack: most texts need none, and
+    // most others one.
+    const std::vector<std::string>* order = nullptr;
     std::vector<TTF_Font*> fallbacks;
-    bool fallbacksOpen = false;
+    std::size_t tried = 0;
+    auto fallbackFor = [&](char32_t c) -> TTF_Font* {
+        for (TTF_Font* f : fallbacks)
+            if (provides(f, c))
+                return f;
+        if (!order)
+            order = &fallbackOrder();
+        while (tried < order->size()) {
+            TTF_Font* f = openFont((*order)[tried++], size);
+            if (!f)
+                continue;
+            fallbacks.push_back(f);
+            if (provides(f, c))
+                return f;
+        }
+        return nullptr;
+    };
     std::vector<Unit> out;
     const std::vector<char32_t> cps = decodeUtf8(utf8);
     char32_t prev = 0;
@@ -341,16 +375,7 @@ std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF
         } else if (provides(main, c)) {
             u.font = main;
         } else {
-            u.font = nullptr;
-            if (!fallbacksOpen) {
-                fallbacks = fallbacksFor(size);
-                fallbacksOpen = true;
-            }
-            for (TTF_Font* f : fallbacks)
-                if (provides(f, c)) {
-                    u.font = f;
-                    break;
-                }
+            u.font = fallbackFor(c);
             if (!u.font) {
                 // Nothing has it: the main font's missing-glyph box.
                 u.font = main;

@@ -97,6 +97,9 @@ private:
     };
 
     TTF_Font* openFont(const std::string& pathWithFace, int size);
+    // The fallback fonts in the order they are tried: the language's
+    // regional faces first among the CJK ones. Worked out once.
+    const std::vector<std::string>& fallbackOrder();
     std::vector<TTF_Font*> fallbacksFor(int size);
     bool layout(const std::string& utf8, const TextStyle& style, Layout& out);
     // The text's characters with the font of each: the main font where it
@@ -107,6 +110,8 @@ private:
 
     std::vector<std::string> m_fallbacks;
     std::string m_language;
+    std::vector<std::string> m_fallbackOrder;
+    bool m_orderKnown = false;
     std::map<std::string, TTF_Font*> m_fonts; // "path#face@size"; none when it failed to open
     std::set<char32_t> m_reportedMissing;     // characters no font has, logged once each
     bool m_ttfStarted = false;
