@@ -228,10 +228,13 @@ void CMOXGameManager::UnloadGamePlaySpritesheet()
 void CMOXGameManager::PrefetchPicturesAhead(ESceneType shown)
 {
     switch (shown) {
+    case SceneStageSelect:
+        // The checkpoint pages of the stage last played, the likely pick.
+        eng::TextureCache::getInstance().prefetchImages(CMOXCheckPointSelectionScene::Pictures());
+        break;
     case SceneTitle:
     case SceneMainMenu:
     case SceneProfile:
-    case SceneStageSelect:
     case SceneGameOver:
     case SceneSettings:
     case SceneShop:
