@@ -20,6 +20,7 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXCharacterSelectLayer.h"
 #include "game/screens/CMOXCheckPointSelectionScene.h"
 #include "game/screens/CMOXDailyChallange.h"
 #include "game/screens/CMOXGameHudLayer.h"
@@ -268,6 +269,7 @@ void CMOXGameManager::PrefetchPicturesAhead(ESceneType shown)
     eng::TextureCache::getInstance().prefetchImages(
         {"user_interface/edge01.png", "user_interface/background_screens/bg01.png",
          "user_interface/background_screens/bg02.png", "user_interface/background_screens/bg03.png"});
+    eng::TextureCache::getInstance().prefetchImages(CMOXCharacterSelectLayer::Pictures());
 }
 
 // --- Scene switching ----------------------------------------------------------
