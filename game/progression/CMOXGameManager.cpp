@@ -81,12 +81,13 @@ void CMOXGameManager::purgeSharedGameManager()
 bool CMOXGameManager::init()
 {
     fillTables();
-    // The title's generic sheets decode beside the menu sheet.
+    // The title's generic sheets and pictures decode beside the menu sheet.
     frames().prefetchSpriteFramesWithFiles({{"user_interface/menuSprites.plist", ""},
                                             {"user_interface/genericSprites.plist", ""},
                                             {"user_interface/missions/missionSprites.plist", ""},
                                             {"objects/in_game_items/itemSprites.plist", ""},
                                             {"objects/gadgets/gadgetSprites.plist", ""}});
+    eng::TextureCache::getInstance().prefetchImages(CMOXGameMenuTitleScene::Pictures());
     frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
     CheckDailyChallengeMission();
     setCharacterType(static_cast<ECharacterType>(ProfileKeys::ReadCharacterSelected()));
