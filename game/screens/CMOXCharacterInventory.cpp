@@ -108,35 +108,6 @@ CMOXCharacterInventory::~CMOXCharacterInventory()
         m_selection->setInventory(nullptr);
 }
 
-EGadgetType CMOXCharacterInventory::GadgetInSlot(int slot)
-{
-    if (slot < 1 || slot > kSlotCount)
-        return GadgetNone;
-    const int g = store().getIntegerForKey(slotKey(slot), ProfileKeys::GadgetSlotDefault);
-    if (g == ProfileKeys::GadgetSlotDefault || g == GadgetNone)
-        return GadgetNone;
-    if (g < GadgetLottoTicket || g > GadgetJetpack) {
-        eng::log("inventory: \"%s\" holds %d, which is no gadget; the slot shows empty", slotKey(slot), g);
-        return GadgetNone;
-    }
-    // A slot that is not bought holds nothing, and a gadget shows in its first slot only.
-    if (!IsSlotBought(slot))
-        return GadgetNone;
-    for (int earlier = 1; earlier < slot; ++earlier)
-        if (GadgetInSlot(earlier) == g)
-            return GadgetNone;
-    return static_cast<EGadgetType>(g);
-}
-
-bool CMOXCharacterInventory::IsSlotBought(int slot)
-{
-    if (slot == 1)
-        return true;
-    if (slot < 1 || slot > kSlotCount)
-        return false;
-    return store().getBoolForKey(slotBoughtKey(slot), false);
-}
-
 bool CMOXCharacterInventory::init()
 {
     if (!eng::Layer::init())
@@ -284,8 +255,13 @@ void CMOXCharacterInventory::setVisible(bool visible)
     UpdateScreen();
     if (CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->getTutorialLayerForProfileScene();
         hint && !hint->getParent()) {
-        addChild(hint, kTutorialZ);
-        if (!hint->ShowInstructionForInventory(this))
+        // Over the whole screen, so that the tab buttons and the back button
+        // of the profile screen lie under the veil and not over GOT IT.
+        eng::Node* screen = this;
+        while (screen->getParent())
+            screen = screen->getParent();
+        screen->addChild(hint, kTutorialZ);
+        if (!hint->ShowInstructionForInventory(screen))
             hint->removeFromParentAndCleanup(true);
     }
 }
