@@ -90,7 +90,8 @@ std::string defaultProfileDir()
 }
 
 DesktopApp::DesktopApp(Options options, eng::ApplicationDelegate* delegate, GameHooks hooks)
-    : m_options(std::move(options)), m_delegate(delegate), m_hooks(std::move(hooks))
+    : m_options(std::move(options)), m_delegate(delegate), m_hooks(std::move(hooks)),
+      m_screenTimer({}, m_hooks.currentScreen, ScreenTimer::steadyMs(g_programStart))
 {
 }
 
@@ -245,7 +246,12 @@ void DesktopApp::stepFrame(float dt)
 {
     if (m_hooks.autoplayStep && m_options.autoplay)
         m_hooks.autoplayStep(dt);
+    m_screenTimer.frameStarted();
     eng::Director::getInstance()->mainLoop(dt);
+    if (m_screenTimer.frameEnded() && eng::Director::getInstance()->getRenderer()) {
+        std::printf("%s\n", ScreenTimer::describe(m_screenTimer.last()).c_str());
+        std::fflush(stdout);
+    }
     if (m_frames == 0 && eng::Director::getInstance()->getRenderer()) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
@@ -349,6 +355,7 @@ void DesktopApp::scriptTouch(int phase, float x, float y)
             director->touchMoved(0, {x, y});
         else
             director->touchEnded(0, {x, y});
+        m_screenTimer.inputGiven();
         return;
     }
     // The window takes the touch as it takes the mouse's: from its event queue.
@@ -473,6 +480,7 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
                     scriptKey(SDLK_ESCAPE, false);
                 } else if (c.keyDown) {
                     director->keyBack();
+                    m_screenTimer.inputGiven();
                 }
             } else if (c.name == "pause") {
                 if (c.keyDown && window) {
@@ -689,6 +697,7 @@ bool DesktopApp::pumpWindowEvents()
             if (e.button.button == SDL_BUTTON_LEFT) {
                 m_mouseDown = true;
                 director->touchBegan(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                m_screenTimer.inputGiven();
             }
             break;
         case SDL_MOUSEMOTION:
@@ -699,6 +708,7 @@ bool DesktopApp::pumpWindowEvents()
             if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
                 m_mouseDown = false;
                 director->touchEnded(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                m_screenTimer.inputGiven();
             }
             break;
         case SDL_KEYDOWN:
@@ -717,8 +727,10 @@ bool DesktopApp::pumpWindowEvents()
                 break;
             case SDLK_ESCAPE:
             case SDLK_BACKSPACE:
-                if (down)
+                if (down) {
                     director->keyBack();
+                    m_screenTimer.inputGiven();
+                }
                 break;
             case SDLK_p:
                 if (down && m_hooks.pause)

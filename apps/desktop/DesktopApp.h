@@ -5,6 +5,7 @@
 
 #include "apps/desktop/Options.h"
 #include "apps/desktop/Report.h"
+#include "apps/desktop/ScreenTimer.h"
 #include "apps/desktop/Script.h"
 
 #include <chrono>
@@ -116,6 +117,7 @@ private:
     std::chrono::steady_clock::time_point m_lastWindowFrame{};
     // The throw-away directory of a --screen session's files.
     std::string m_scratchDir;
+    ScreenTimer m_screenTimer;
 };
 
 // The user's data directory for the profile ($XDG_DATA_HOME/mungo or ~/.local/share/mungo).
