@@ -23,6 +23,7 @@
 #include "game/run/CMOXGameLayer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -81,30 +82,35 @@ constexpr std::size_t kMaxReadBlocks = 256;
 bool CMOXBlock::initWithTMXFile(const std::string& file)
 {
     auto& files = eng::FileUtils::getInstance();
+    // Both go through the file name, whose place in the asset tree (with its
+    // path checks) is looked up once and remembered.
     const std::string path = files.fullPathForFilename(file);
     if (path.empty()) {
         eng::log("CMOXBlock: level block '%s' not found", file.c_str());
         return false;
     }
-    std::optional<std::string> xml = files.getStringFromFile(path);
-    if (!xml) {
+    std::optional<std::vector<std::uint8_t>> bytes = files.getDataFromFile(file);
+    if (!bytes) {
         eng::log("CMOXBlock: level block '%s' cannot be read", file.c_str());
         return false;
     }
     auto& cache = readBlocks();
     if (auto it = cache.find(path); it != cache.end()) {
-        if (it->second.text == *xml && it->second.name == file)
+        const std::string& text = it->second.text;
+        if (it->second.name == file && text.size() == bytes->size() &&
+            std::memcmp(text.data(), bytes->data(), text.size()) == 0)
             return initWithMapInfo(it->second.info.get(), file);
         cache.erase(it);
     }
-    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(*xml, kTileSetFolder, file);
+    std::string xml(bytes->begin(), bytes->end());
+    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(xml, kTileSetFolder, file);
     if (!info)
         return false; // the map reader logged why
     if (!initWithMapInfo(info.get(), file))
         return false;
     if (cache.size() >= kMaxReadBlocks)
         cache.clear();
-    cache[path] = ReadBlock{std::move(*xml), file, info};
+    cache[path] = ReadBlock{std::move(xml), file, info};
     return true;
 }
 
