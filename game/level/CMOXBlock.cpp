@@ -156,14 +156,12 @@ bool CMOXBlock::initWithMapInfo(eng::TMXMapInfo* info, const std::string& file)
     BlockSize = getMapSize();
     const int width = int(BlockSize.width), height = int(BlockSize.height);
     PlaceHolderMap.assign(std::size_t(width), {});
-    for (int x = 0; x < width; ++x) {
-        PlaceHolderMap[std::size_t(x)].reserve(std::size_t(height));
-        for (int y = 0; y < height; ++y) {
-            CMOXItemPlaceHolder* place = CMOXItemPlaceHolder::create();
-            place->setCoordinate(eng::Vec2(float(x), float(y)));
-            PlaceHolderMap[std::size_t(x)].pushBack(place);
-        }
+    for (auto& column : PlaceHolderMap) {
+        column.reserve(std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            column.pushBack(nullptr);
     }
+    cellsTakenByTiles.assign(std::size_t(width * height), false);
     screenWidth = eng::Director::getInstance()->getVisibleSize().width;
     return true;
 }
@@ -220,19 +218,46 @@ CMOXItemPlaceHolder* CMOXBlock::GetPlaceholderAtIndex(int x, int y) const
 {
     if (x < 0 || y < 0 || std::size_t(x) >= PlaceHolderMap.size())
         return nullptr;
-    const auto& column = PlaceHolderMap[std::size_t(x)];
-    return std::size_t(y) < column.size() ? column[std::size_t(y)] : nullptr;
-}
-
-void CMOXBlock::SetPlaceholderAtIndex(CMOXItemPlaceHolder* place, int x, int y)
-{
-    if (!place || x < 0 || y < 0 || std::size_t(x) >= PlaceHolderMap.size())
-        return;
     auto& column = PlaceHolderMap[std::size_t(x)];
     if (std::size_t(y) >= column.size())
+        return nullptr;
+    if (CMOXItemPlaceHolder* place = column[std::size_t(y)])
+        return place;
+    CMOXItemPlaceHolder* place = CMOXItemPlaceHolder::create();
+    place->setCoordinate(eng::Vec2(float(x), float(y)));
+    const int width = int(BlockSize.width);
+    if (x < width && std::size_t(y * width + x) < cellsTakenByTiles.size() &&
+        cellsTakenByTiles[std::size_t(y * width + x)]) {
+        place->setCanPlaceItem(false);
+        place->setIsOccupied(true);
+    }
+    *(column.begin() + y) = place;
+    return place;
+}
+
+std::vector<eng::RefVector<CMOXItemPlaceHolder>>& CMOXBlock::getPlaceHolderMap()
+{
+    for (std::size_t x = 0; x < PlaceHolderMap.size(); ++x)
+        for (std::size_t y = 0; y < PlaceHolderMap[x].size(); ++y)
+            GetPlaceholderAtIndex(int(x), int(y));
+    return PlaceHolderMap;
+}
+
+void CMOXBlock::markCellTakenByTile(int x, int y)
+{
+    if (x < 0 || y < 0 || std::size_t(x) >= PlaceHolderMap.size() ||
+        std::size_t(y) >= PlaceHolderMap[std::size_t(x)].size())
         return;
-    column.erase(std::size_t(y));
-    column.insert(std::size_t(y), place);
+    // A place not made yet only notes it, and takes it on when it is made.
+    const int width = int(BlockSize.width);
+    const std::size_t cell = std::size_t(y * width + x);
+    if (!PlaceHolderMap[std::size_t(x)][std::size_t(y)] && x < width && cell < cellsTakenByTiles.size()) {
+        cellsTakenByTiles[cell] = true;
+        return;
+    }
+    CMOXItemPlaceHolder* place = GetPlaceholderAtIndex(x, y);
+    place->setCanPlaceItem(false);
+    place->setIsOccupied(true);
 }
 
 // --- Building the platforms ----------------------------------------------------
@@ -351,10 +376,7 @@ CMOXTile* CMOXBlock::CreateTile(eng::TMXLayer* layer, int x, int y, int type, EE
     const float w = ts.width, h = ts.height;
     const eng::Vec2 cell{float(x), float(y)};
     const eng::Vec2 p = getPosition() + layer->getPosition() + layer->getPositionAt(cell);
-    if (CMOXItemPlaceHolder* place = GetPlaceholderAtIndex(x, y)) {
-        place->setCanPlaceItem(false);
-        place->setIsOccupied(true);
-    }
+    markCellTakenByTile(x, y);
 
     eng::Size size(w, h);
     eng::Vec2 anchor(w / 2, h / 2);

@@ -59,7 +59,7 @@ public:
     virtual bool getCanSpawnBombInBlock() const { return CanSpawnBombInBlock; }
     virtual void setCanSpawnBombInBlock(bool on) { CanSpawnBombInBlock = on; }
     // Column x holds the places of rows 0 (top) to height - 1.
-    virtual std::vector<eng::RefVector<CMOXItemPlaceHolder>>& getPlaceHolderMap() { return PlaceHolderMap; }
+    virtual std::vector<eng::RefVector<CMOXItemPlaceHolder>>& getPlaceHolderMap();
     virtual void setPlaceHolderMap(const std::vector<eng::RefVector<CMOXItemPlaceHolder>>& map)
     {
         PlaceHolderMap = map;
@@ -82,7 +82,8 @@ public:
     virtual eng::RefVector<CMOXPlatform>& getPlatforms() { return platforms; }
     bool hasPhysics() const { return platformsBuilt; }
 
-    // The place of a cell; none outside the map.
+    // The place of a cell; none outside the map. Most cells never hold
+    // anything, so a cell's place is made when it is first asked for.
     CMOXItemPlaceHolder* GetPlaceholderAtIndex(int x, int y) const;
     void SetPlaceholderAtIndex(CMOXItemPlaceHolder* place, int x, int y);
     // True when the block has single-item places left.
@@ -131,6 +132,8 @@ private:
     eng::RefVector<CMOXTile> GetTilesForLadder(eng::TMXLayer* layer, eng::Vec2 start, std::vector<bool>& used);
     // edge == EdgeNone: the basic kind of ladders and tunnels.
     CMOXTile* CreateTile(eng::TMXLayer* layer, int x, int y, int type, EEdgeTileType edge);
+    // The place of a cell that a tile covers takes no item.
+    void markCellTakenByTile(int x, int y);
     CMOXTile* createPhysicsElement(eng::Sprite* sprite, eng::Size size, eng::Vec2 anchor, eng::Vec2 p, int type);
     CMOXPlatform* CreatePlatform(const eng::RefVector<CMOXTile>& tiles, int type);
     void GetPositionsForItems(eng::TMXLayer* layer, eng::Vec2 start);
@@ -150,7 +153,9 @@ private:
     eng::RefVector<CMOXItemPlaceHolder> PlaceHoldersOnTunnel;
     bool CanSpawnBombInBlock = true;
     CMOXTunnelButtonPlatform* currentTunnelButton = nullptr; // one of `platforms`
-    std::vector<eng::RefVector<CMOXItemPlaceHolder>> PlaceHolderMap;
+    // A cell's entry stays empty until its place is asked for.
+    mutable std::vector<eng::RefVector<CMOXItemPlaceHolder>> PlaceHolderMap;
+    std::vector<bool> cellsTakenByTiles; // by row, then column; for places not made yet
     bool CanPlaceBox = true;
     bool ContainsLadder = false;
     bool ContainsTunnel = false;

@@ -223,6 +223,30 @@ TEST_F(BlockTest, ALayerMixingPlatformsAndPlacesKeepsItsTiles)
     EXPECT_EQ(block->getItemPlaceHolders().size(), 1u);
 }
 
+TEST_F(BlockTest, EveryCellHasOnePlaceOfItsOwn)
+{
+    ASSERT_TRUE(build({{"..........", "..###.....", "##########"}, {".c........", "..........", ".........."}}));
+    // Asked cell by cell or as the whole map, each cell gives the same place,
+    // at its coordinate, taken where a tile covers it.
+    auto& map = block->getPlaceHolderMap();
+    ASSERT_EQ(map.size(), 10u);
+    for (int x = 0; x < 10; ++x) {
+        ASSERT_EQ(map[std::size_t(x)].size(), 3u);
+        for (int y = 0; y < 3; ++y) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            CMOXItemPlaceHolder* place = block->GetPlaceholderAtIndex(x, y);
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place, map[std::size_t(x)][std::size_t(y)]);
+            EXPECT_EQ(place->getCoordinate(), eng::Vec2(float(x), float(y)));
+            const bool tile = y == 2 || (y == 1 && x >= 2 && x <= 4);
+            EXPECT_EQ(place->getIsOccupied(), tile);
+            EXPECT_EQ(place->getCanPlaceItem(), x == 1 && y == 0);
+        }
+    }
+    for (auto [x, y] : {std::pair{-1, 0}, {10, 0}, {0, -1}, {0, 3}})
+        EXPECT_EQ(block->GetPlaceholderAtIndex(x, y), nullptr);
+}
+
 TEST_F(BlockTest, SingleItemPlacesAreTakenOnce)
 {
     ASSERT_TRUE(build({{"..........", "##########"}, {".c..c.....", ".........."}}));
