@@ -168,11 +168,37 @@ bool CMOXBlock::initWithMapInfo(eng::TMXMapInfo* info, const std::string& file)
 
 // --- Cells -------------------------------------------------------------------
 
+const CMOXBlock::Cell* CMOXBlock::cellAt(eng::TMXLayer* layer, int x, int y) const
+{
+    const int width = int(BlockSize.width), height = int(BlockSize.height);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return nullptr;
+    if (layer != cellsLayer) {
+        // Building a block asks for each cell several times: the layer's
+        // cells are looked up once, with their words.
+        const auto& gids = layer->getTiles();
+        const eng::Size size = layer->getLayerSize();
+        const int lw = int(size.width), lh = int(size.height);
+        cells.assign(std::size_t(width * height), Cell{});
+        for (int cy = 0; cy < std::min(height, lh); ++cy) {
+            for (int cx = 0; cx < std::min(width, lw); ++cx) {
+                const std::size_t i = std::size_t(cy) * std::size_t(lw) + std::size_t(cx);
+                const std::uint32_t gid = i < gids.size() ? eng::tmxTileId(gids[i]) : 0;
+                if (!gid)
+                    continue;
+                const GidWords& w = wordsOf(gid);
+                cells[std::size_t(cy * width + cx)] = Cell{gid, w.type, w.posType};
+            }
+        }
+        cellsLayer = layer;
+    }
+    return &cells[std::size_t(y * width + x)];
+}
+
 bool CMOXBlock::solid(eng::TMXLayer* layer, int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= int(BlockSize.width) || y >= int(BlockSize.height))
-        return false;
-    return layer->getTileGIDAt(eng::Vec2(float(x), float(y))) != 0;
+    const Cell* cell = cellAt(layer, x, y);
+    return cell && cell->gid != 0;
 }
 
 static int wordProperty(const eng::ValueMap& properties, const char* key)
@@ -204,14 +230,14 @@ const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
 
 int CMOXBlock::cellType(eng::TMXLayer* layer, int x, int y) const
 {
-    const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordsOf(gid).type : 0;
+    const Cell* cell = cellAt(layer, x, y);
+    return cell ? cell->type : 0;
 }
 
 int CMOXBlock::cellPosType(eng::TMXLayer* layer, int x, int y) const
 {
-    const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordsOf(gid).posType : 0;
+    const Cell* cell = cellAt(layer, x, y);
+    return cell ? cell->posType : 0;
 }
 
 CMOXItemPlaceHolder* CMOXBlock::GetPlaceholderAtIndex(int x, int y) const
@@ -284,6 +310,7 @@ void CMOXBlock::addPhysicsToBlock()
         if (auto* layer = dynamic_cast<eng::TMXLayer*>(child.get()))
             layers.push_back(layer);
 
+    cellsLayer = nullptr;
     for (eng::TMXLayer* layer : layers) {
         std::fill(used.begin(), used.end(), false);
         bool itemLayer = false;
@@ -325,6 +352,8 @@ void CMOXBlock::addPhysicsToBlock()
             }
         }
     }
+    cellsLayer = nullptr; // the layers' cells may change from here on
+    std::vector<Cell>().swap(cells);
     for (eng::TMXLayer* layer : layersToHide)
         removeChild(layer, true);
     for (auto& platform : platforms)

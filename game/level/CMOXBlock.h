@@ -124,6 +124,13 @@ private:
         bool known = false;
     };
     const GidWords& wordsOf(std::uint32_t gid) const;
+    // A cell of the layer being read: its gid (0 when empty) and words.
+    struct Cell {
+        std::uint32_t gid = 0;
+        int type = 0, posType = 0;
+    };
+    // None outside the block.
+    const Cell* cellAt(eng::TMXLayer* layer, int x, int y) const;
     int cellType(eng::TMXLayer* layer, int x, int y) const;
     int cellPosType(eng::TMXLayer* layer, int x, int y) const;
     bool solid(eng::TMXLayer* layer, int x, int y) const;
@@ -164,6 +171,9 @@ private:
     bool platformsBuilt = false;
     mutable std::vector<GidWords> gidWords; // by gid, filled as asked
     mutable GidWords scratchWords;
+    // The cells of one layer while the platforms are built, by row, then column.
+    mutable const eng::TMXLayer* cellsLayer = nullptr;
+    mutable std::vector<Cell> cells;
     b2World* physicsWorld = nullptr;
     float screenWidth = 0;
 };
