@@ -64,6 +64,7 @@ struct ReadBlock {
     std::string text;
     std::string name;
     eng::RefPtr<eng::TMXMapInfo> info;
+    std::shared_ptr<std::vector<CMOXBlock::GidWords>> words;
 };
 
 // Maps of the block files read so far, by full path. A run draws the same
@@ -98,8 +99,10 @@ bool CMOXBlock::initWithTMXFile(const std::string& file)
     if (auto it = cache.find(path); it != cache.end()) {
         const std::string& text = it->second.text;
         if (it->second.name == file && text.size() == bytes->size() &&
-            std::memcmp(text.data(), bytes->data(), text.size()) == 0)
+            std::memcmp(text.data(), bytes->data(), text.size()) == 0) {
+            gidWords = it->second.words;
             return initWithMapInfo(it->second.info.get(), file);
+        }
         cache.erase(it);
     }
     std::string xml(bytes->begin(), bytes->end());
@@ -110,7 +113,8 @@ bool CMOXBlock::initWithTMXFile(const std::string& file)
         return false;
     if (cache.size() >= kMaxReadBlocks)
         cache.clear();
-    cache[path] = ReadBlock{std::move(xml), file, info};
+    gidWords = std::make_shared<std::vector<GidWords>>();
+    cache[path] = ReadBlock{std::move(xml), file, info, gidWords};
     return true;
 }
 
@@ -212,7 +216,7 @@ static int wordProperty(const eng::ValueMap& properties, const char* key)
 const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
 {
     // A block asks for the words of its few tile kinds over and over: each
-    // gid is looked up once.
+    // gid is looked up once for all the blocks of a file.
     constexpr std::uint32_t kRemembered = 4096;
     static const GidWords none;
     if (gid >= kRemembered) {
@@ -220,9 +224,12 @@ const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
                         wordProperty(getPropertiesForGID(gid), "posType"), true};
         return scratchWords;
     }
-    if (gid >= gidWords.size())
-        gidWords.resize(gid + 1);
-    GidWords& w = gidWords[gid];
+    if (!gidWords)
+        gidWords = std::make_shared<std::vector<GidWords>>();
+    std::vector<GidWords>& words = *gidWords;
+    if (gid >= words.size())
+        words.resize(gid + 1);
+    GidWords& w = words[gid];
     if (!w.known)
         w = {wordProperty(getPropertiesForGID(gid), "type"), wordProperty(getPropertiesForGID(gid), "posType"), true};
     return gid ? w : none;

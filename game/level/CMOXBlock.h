@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 #include <cfloat>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,12 @@ public:
 
     static bool IsValidPosition(eng::Vec2 p) { return p.x < FLT_MAX || p.y < FLT_MAX; }
 
+    // The "type" and "posType" words of a tile kind, as enumeration values.
+    struct GidWords {
+        int type = 0, posType = 0;
+        bool known = false;
+    };
+
     // Extreme pogo stick: every platform slides off the screen and back.
     void MoveAllPlatformsOffTheScreen(bool animated);
     void MoveAllPlatformsIndideScreen(bool animated);
@@ -118,11 +125,6 @@ protected:
 
 private:
     bool initWithMapInfo(eng::TMXMapInfo* info, const std::string& name);
-    // The "type" and "posType" words of a tile kind, as enumeration values.
-    struct GidWords {
-        int type = 0, posType = 0;
-        bool known = false;
-    };
     const GidWords& wordsOf(std::uint32_t gid) const;
     // A cell of the layer being read: its gid (0 when empty) and words.
     struct Cell {
@@ -169,7 +171,8 @@ private:
 
     eng::RefVector<CMOXPlatform> platforms;
     bool platformsBuilt = false;
-    mutable std::vector<GidWords> gidWords; // by gid, filled as asked
+    // By gid, filled as asked; shared by the blocks of one file.
+    mutable std::shared_ptr<std::vector<GidWords>> gidWords;
     mutable GidWords scratchWords;
     // The cells of one layer while the platforms are built, by row, then column.
     mutable const eng::TMXLayer* cellsLayer = nullptr;
