@@ -65,11 +65,16 @@ struct ReadBlock {
     std::string name;
     eng::RefPtr<eng::TMXMapInfo> info;
     std::shared_ptr<std::vector<CMOXBlock::GidWords>> words;
+    // The file's stamp when the text was last read or found unchanged, and
+    // whether the same stamp later is sure to mean the same text.
+    std::optional<eng::FileUtils::FileStamp> stamp;
+    bool settled = false;
 };
 
 // Maps of the block files read so far, by full path. A run draws the same
-// few dozen files again and again; the file is still read each time, and a
-// text that differs from the last one is read as a map anew.
+// few dozen files again and again. A file is read again only when its stamp
+// changed or was too fresh to tell a change (just written); a text that
+// differs from the last one is read as a map anew.
 std::map<std::string, ReadBlock>& readBlocks()
 {
     static std::map<std::string, ReadBlock> blocks;
@@ -83,25 +88,33 @@ constexpr std::size_t kMaxReadBlocks = 256;
 bool CMOXBlock::initWithTMXFile(const std::string& file)
 {
     auto& files = eng::FileUtils::getInstance();
-    // Both go through the file name, whose place in the asset tree (with its
+    // All go through the file name, whose place in the asset tree (with its
     // path checks) is looked up once and remembered.
     const std::string path = files.fullPathForFilename(file);
     if (path.empty()) {
         eng::log("CMOXBlock: level block '%s' not found", file.c_str());
         return false;
     }
+    const std::optional<eng::FileUtils::FileStamp> stamp = files.getFileStamp(file);
+    auto& cache = readBlocks();
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.name == file && stamp && it->second.settled && it->second.stamp == stamp) {
+        gidWords = it->second.words;
+        return initWithMapInfo(it->second.info.get(), file);
+    }
     std::optional<std::vector<std::uint8_t>> bytes = files.getDataFromFile(file);
     if (!bytes) {
         eng::log("CMOXBlock: level block '%s' cannot be read", file.c_str());
         return false;
     }
-    auto& cache = readBlocks();
-    if (auto it = cache.find(path); it != cache.end()) {
-        const std::string& text = it->second.text;
-        if (it->second.name == file && text.size() == bytes->size() &&
-            std::memcmp(text.data(), bytes->data(), text.size()) == 0) {
-            gidWords = it->second.words;
-            return initWithMapInfo(it->second.info.get(), file);
+    if (it != cache.end()) {
+        ReadBlock& read = it->second;
+        if (read.name == file && read.text.size() == bytes->size() &&
+            std::memcmp(read.text.data(), bytes->data(), read.text.size()) == 0) {
+            read.stamp = stamp;
+            read.settled = stamp && stamp->isSettled();
+            gidWords = read.words;
+            return initWithMapInfo(read.info.get(), file);
         }
         cache.erase(it);
     }
@@ -114,7 +127,7 @@ bool CMOXBlock::initWithTMXFile(const std::string& file)
     if (cache.size() >= kMaxReadBlocks)
         cache.clear();
     gidWords = std::make_shared<std::vector<GidWords>>();
-    cache[path] = ReadBlock{std::move(xml), file, info, gidWords};
+    cache[path] = ReadBlock{std::move(xml), file, info, gidWords, stamp, stamp && stamp->isSettled()};
     return true;
 }
 

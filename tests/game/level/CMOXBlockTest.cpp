@@ -12,7 +12,9 @@
 #include "tests/game/level/LevelTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <typeinfo>
 
 using leveltest::Grid;
@@ -383,5 +385,27 @@ TEST_F(BlockTest, AFileReadAgainGivesTheSameBlockAndAChangedFileTheNewOne)
     c->addPhysicsToBlock();
     EXPECT_EQ(c->getPlatforms().size(), 2u);
     b->destroy();
+    c->destroy();
+}
+
+TEST_F(BlockTest, AFileThatHasSettledIsStillSeenToChange)
+{
+    // A file kept for some seconds is known by its stamp, not read each time;
+    // a change of the same size is still seen.
+    env.writeBlock("Settled_1", {{"..........", "####......"}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (int i = 0; i < 2; ++i) {
+        eng::RefPtr<CMOXBlock> a = CMOXBlock::create("TmxFiles/Settled_1.tmx");
+        ASSERT_TRUE(a);
+        a->setPhysicsWorld(env.world.get());
+        a->addPhysicsToBlock();
+        EXPECT_EQ(a->getPlatforms().size(), 1u);
+    }
+    env.writeBlock("Settled_1", {{"..........", "######IIII"}});
+    eng::RefPtr<CMOXBlock> c = CMOXBlock::create("TmxFiles/Settled_1.tmx");
+    ASSERT_TRUE(c);
+    c->setPhysicsWorld(env.world.get());
+    c->addPhysicsToBlock();
+    EXPECT_EQ(c->getPlatforms().size(), 2u);
     c->destroy();
 }
