@@ -104,35 +104,8 @@ CMOXCharacterInventory::~CMOXCharacterInventory()
 {
     if (m_popup)
         m_popup->setDelegate(nullptr);
-}
-
-EGadgetType CMOXCharacterInventory::GadgetInSlot(int slot)
-{
-    if (slot < 1 || slot > kSlotCount)
-        return GadgetNone;
-    const int g = store().getIntegerForKey(slotKey(slot), ProfileKeys::GadgetSlotDefault);
-    if (g == ProfileKeys::GadgetSlotDefault || g == GadgetNone)
-        return GadgetNone;
-    if (g < GadgetLottoTicket || g > GadgetJetpack) {
-        eng::log("inventory: \"%s\" holds %d, which is no gadget; the slot shows empty", slotKey(slot), g);
-        return GadgetNone;
-    }
-    // A slot that is not bought holds nothing, and a gadget shows in its first slot only.
-    if (!IsSlotBought(slot))
-        return GadgetNone;
-    for (int earlier = 1; earlier < slot; ++earlier)
-        if (GadgetInSlot(earlier) == g)
-            return GadgetNone;
-    return static_cast<EGadgetType>(g);
-}
-
-bool CMOXCharacterInventory::IsSlotBought(int slot)
-{
-    if (slot == 1)
-        return true;
-    if (slot < 1 || slot > kSlotCount)
-        return false;
-    return store().getBoolForKey(slotBoughtKey(slot), false);
+    if (m_selection)
+        m_selection->setInventory(nullptr);
 }
 
 bool CMOXCharacterInventory::init()
@@ -199,9 +172,11 @@ bool CMOXCharacterInventory::init()
     }
     m_cookieLabel = makeLabel("", 40, {ox + 0.78f * vw, 0.8f * H}, this, 2);
 
-    // The owned gadgets, a row under the slots.
-    m_list = eng::Node::create();
-    addChild(m_list.get(), 2);
+    // The owned gadgets, a strip under the slots; its questions cover the slots.
+    m_selection = CMOXGadgetSelectionLayer::create(this);
+    if (!m_selection)
+        return false;
+    addChild(m_selection.get(), 6);
 
     for (int slot = 1; slot <= kSlotCount; ++slot)
         SetGadgetImageForSlot(GadgetInSlot(slot), slot);
@@ -265,45 +240,10 @@ void CMOXCharacterInventory::UpdateScreen()
     UpdateGadgets();
 }
 
-// The list of owned gadgets, rebuilt when what is owned changed.
 void CMOXCharacterInventory::UpdateGadgets()
 {
-    eng::Director* d = eng::Director::getInstance();
-    const float ox = d->getVisibleOrigin().x, vw = d->getVisibleSize().width, H = d->getWinSize().height;
-    int owned = 0;
-    for (int g = GadgetLottoTicket; g < GadgetNone; ++g)
-        owned += CMOXGadget::GetLevelForGadget(static_cast<EGadgetType>(g)) > 0;
-    const float step = vw / 5;
-    int row = 0;
-    for (int g = GadgetLottoTicket; g < GadgetNone; ++g) {
-        const auto type = static_cast<EGadgetType>(g);
-        const bool has = CMOXGadget::GetLevelForGadget(type) > 0;
-        auto& button = m_gadgetButtons[g];
-        if (!has) {
-            if (button) {
-                button->removeFromParentAndCleanup(true);
-                button = nullptr;
-            }
-            continue;
-        }
-        if (!button) {
-            const std::string image = gadgetImage(type);
-            if (image.empty() || !eng::SpriteFrameCache::getInstance().getSpriteFrameByName(image))
-                continue;
-            button =
-                CMOXButton::createScalable(image, this, menu_selector(CMOXCharacterInventory::GadgetButtonCallback));
-            if (!button)
-                continue;
-            button->setTag(g);
-            m_list->addChild(button.get());
-        }
-        // Five a row, two rows at most.
-        const int col = row % 5, line = row / 5;
-        const int inLine = std::min(5, owned - line * 5);
-        button->setPosition({ox + vw / 2 + (col - (inLine - 1) / 2.0f) * step, (0.17f - 0.1f * line) * H});
-        button->getTouchItem()->setScale(0.8f);
-        ++row;
-    }
+    if (m_selection)
+        m_selection->CalculateAvailableGadgets();
 }
 
 void CMOXCharacterInventory::setVisible(bool visible)
@@ -315,10 +255,22 @@ void CMOXCharacterInventory::setVisible(bool visible)
     UpdateScreen();
     if (CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->getTutorialLayerForProfileScene();
         hint && !hint->getParent()) {
-        addChild(hint, kTutorialZ);
-        if (!hint->ShowInstructionForInventory(this))
+        // Over the whole screen, so that the tab buttons and the back button
+        // of the profile screen lie under the veil and not over GOT IT.
+        eng::Node* screen = this;
+        while (screen->getParent())
+            screen = screen->getParent();
+        screen->addChild(hint, kTutorialZ);
+        if (!hint->ShowInstructionForInventory(screen))
             hint->removeFromParentAndCleanup(true);
     }
+}
+
+void CMOXCharacterInventory::onEnter()
+{
+    eng::Layer::onEnter();
+    if (isVisible())
+        UpdateScreen();
 }
 
 void CMOXCharacterInventory::UpdateSlotHighlighted()
@@ -361,7 +313,7 @@ void CMOXCharacterInventory::ResetSlot(int slot)
 
 bool CMOXCharacterInventory::popupOpen() const
 {
-    return m_popup && m_popup->getParent();
+    return (m_popup && m_popup->getParent()) || (m_selection && m_selection->getPopup());
 }
 
 void CMOXCharacterInventory::openPopup(int screen, const std::string& title, const std::string& description,
@@ -441,15 +393,6 @@ void CMOXCharacterInventory::PopupCancelCallBack(CMOXPopup* popup)
 {
     if (popup == m_popup.get())
         m_popup = nullptr;
-}
-
-void CMOXCharacterInventory::GadgetButtonCallback(eng::Ref* sender)
-{
-    auto* node = dynamic_cast<eng::Node*>(sender);
-    while (node && node->getParent() != m_list.get())
-        node = node->getParent();
-    if (node && !popupOpen())
-        GadgetSelectionCallback(static_cast<EGadgetType>(node->getTag()));
 }
 
 void CMOXCharacterInventory::GadgetSelectionCallback(EGadgetType gadget)

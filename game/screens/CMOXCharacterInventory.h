@@ -1,8 +1,8 @@
 // The inventory tab of the profile screen: the selected character and the
 // three gadget slots that the next run uses. Slot 1 is always open; slots 2
 // and 3 are bought with cookies. A slot is chosen first, then a gadget from
-// the list of owned gadgets goes into it; the same gadget is never in two
-// slots.
+// the list of owned gadgets (CMOXGadgetSelectionLayer) goes into it; the same
+// gadget is never in two slots.
 #pragma once
 
 #include "engine/base/RefPtr.h"
@@ -11,6 +11,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXTypes.h"
+#include "game/items/CMOXGadget.h"
+#include "game/screens/CMOXGadgetSelectionLayer.h"
 #include "game/ui/CMOXButton.h"
 #include "game/ui/CMOXPopup.h"
 
@@ -35,26 +37,29 @@ public:
     void Slot3ButtonCallback(eng::Ref* sender);
     // A gadget chosen from the list: into the current slot.
     void GadgetSelectionCallback(EGadgetType gadget);
-    void GadgetButtonCallback(eng::Ref* sender);
     void ResetSlot(int slot);
     void SetGadgetImageForSlot(EGadgetType gadget, int slot);
     void UpdateSlotHighlighted();
     void UpdateScreen();
+    // The list recounts the owned gadgets.
     void UpdateGadgets();
     void UpdateCharacter();
     void UpdateCoins();
     void ReloadStrings();
     void setVisible(bool visible) override;
+    // Back from a screen opened over this one (the shop): what was bought there shows.
+    void onEnter() override;
     void PopupOkCallBack(CMOXPopup* popup) override;
     void PopupCancelCallBack(CMOXPopup* popup) override;
 
-    // The gadget stored for a slot (1 to 3), or 10 (none) when the slot is
-    // empty or holds what is not a gadget.
-    static EGadgetType GadgetInSlot(int slot);
-    static bool IsSlotBought(int slot);
+    // The gadget a slot (1 to 3) holds by the run's own rule, or 10 (none).
+    static EGadgetType GadgetInSlot(int slot) { return CMOXGadget::GadgetInSlot(slot, "inventory"); }
+    static bool IsSlotBought(int slot) { return CMOXGadget::IsSlotBought(slot); }
 
     int getCurrentSlot() const { return m_currentSlot; }
-    CMOXPopup* getPopup() const { return m_popup.get(); }
+    // The tab's popup, or the list's question while one is open.
+    CMOXPopup* getPopup() const { return m_popup ? m_popup.get() : m_selection ? m_selection->getPopup() : nullptr; }
+    CMOXGadgetSelectionLayer* getGadgetSelectionLayer() const { return m_selection.get(); }
     CMOXButton* getSlotButton(int slot) const { return m_slots[slot - 1].get(); }
     eng::Sprite* getSlotHighlight(int slot) const { return m_highlights[slot - 1].get(); }
     eng::Sprite* getGadgetImage(int slot) const { return m_images[slot - 1].get(); }
@@ -62,8 +67,6 @@ public:
     eng::Sprite* getLockIcon(int slot) const { return m_locks[slot - 1].get(); }
     eng::Label* getCookieLabel() const { return m_cookieLabel.get(); }
     eng::Sprite* getCharacterPicture() const { return m_character.get(); }
-    // The owned gadgets, one button each, in gadget order.
-    CMOXButton* getGadgetButton(EGadgetType gadget) const { return m_gadgetButtons[gadget].get(); }
 
 protected:
     CMOXCharacterInventory() = default;
@@ -83,8 +86,7 @@ private:
     std::array<eng::RefPtr<CMOXButton>, kSlotCount> m_slots;
     std::array<eng::RefPtr<eng::Sprite>, kSlotCount> m_highlights, m_images, m_locks;
     std::array<eng::RefPtr<eng::Label>, kSlotCount> m_priceLabels;
-    std::array<eng::RefPtr<CMOXButton>, GadgetNone> m_gadgetButtons;
     eng::RefPtr<eng::Label> m_cookieLabel;
     eng::RefPtr<eng::Sprite> m_character;
-    eng::RefPtr<eng::Node> m_list;
+    eng::RefPtr<CMOXGadgetSelectionLayer> m_selection;
 };
