@@ -34,6 +34,7 @@ struct Scheduler::TargetRecord {
     bool paused = false;
     bool removed = false;
     bool hasUpdate = false;
+    bool timersRemoved = false; // listed in m_timersRemoved
     std::vector<std::unique_ptr<Timer>> timers;
 };
 
@@ -120,7 +121,7 @@ template <class Match> void Scheduler::removeTimerIf(TargetRecord& rec, const Ma
     for (auto& t : rec.timers) {
         if (!t->removed && match(*t)) {
             t->removed = true;
-            m_needsCompact = true;
+            noteTimerRemoved(rec);
         }
     }
     if (!m_updating)
@@ -197,7 +198,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::func
     u.record = &rec;
     if (m_updating) {
         m_pendingUpdates.push_back(std::move(u));
-        m_needsCompact = true;
+        m_updatesChanged = true;
         return;
     }
     auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
@@ -215,7 +216,7 @@ void Scheduler::unscheduleUpdate(Ref* target)
         for (Update& u : *list)
             if (u.record == rec && !u.removed) {
                 u.removed = true;
-                m_needsCompact = true;
+                m_updatesChanged = true;
             }
     if (!m_updating)
         compact();
@@ -290,7 +291,7 @@ void Scheduler::dropRecordIfUnused(TargetRecord& rec)
             return;
     rec.removed = true;
     m_byTarget.erase(rec.target);
-    m_needsCompact = true;
+    ++m_removedRecords;
     if (!m_updating)
         compact();
 }
@@ -313,7 +314,7 @@ void Scheduler::tickTimer(TargetRecord& rec, std::size_t index, float dt)
             return true;
         if (t.repeat != kRepeatForever && t.timesExecuted > t.repeat) {
             t.removed = true;
-            m_needsCompact = true;
+            noteTimerRemoved(rec);
             dropRecordIfUnused(rec);
             return true;
         }
@@ -381,25 +382,39 @@ void Scheduler::update(float dt)
     compact();
 }
 
+void Scheduler::noteTimerRemoved(TargetRecord& rec)
+{
+    if (!rec.timersRemoved) {
+        rec.timersRemoved = true;
+        m_timersRemoved.push_back(&rec);
+    }
+}
+
 void Scheduler::compact()
 {
-    if (!m_needsCompact || m_updating)
+    const bool sweepRecords = m_removedRecords > 0 && m_removedRecords * 2 >= m_records.size();
+    if (m_updating || (!m_updatesChanged && m_timersRemoved.empty() && !sweepRecords))
         return;
-    m_needsCompact = false;
 
     auto deadUpdate = [](const Update& u) { return u.removed; };
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), deadUpdate), m_updates.end());
-    m_pendingUpdates.erase(std::remove_if(m_pendingUpdates.begin(), m_pendingUpdates.end(), deadUpdate),
-                           m_pendingUpdates.end());
-    for (Update& u : m_pendingUpdates) {
-        auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), u.priority,
-                                    [](int p, const Update& e) { return p < e.priority; });
-        m_updates.insert(pos, std::move(u));
+    if (m_updatesChanged) {
+        m_updatesChanged = false;
+        m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), deadUpdate), m_updates.end());
+        m_pendingUpdates.erase(std::remove_if(m_pendingUpdates.begin(), m_pendingUpdates.end(), deadUpdate),
+                               m_pendingUpdates.end());
+        for (Update& u : m_pendingUpdates) {
+            auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), u.priority,
+                                        [](int p, const Update& e) { return p < e.priority; });
+            m_updates.insert(pos, std::move(u));
+        }
+        m_pendingUpdates.clear();
     }
-    m_pendingUpdates.clear();
 
-    // Timers and records that went are kept for reuse.
-    for (auto& rec : m_records) {
+    // Timers that went are kept for reuse. Only the records that lost one
+    // are looked at: a scene's worth of nodes going one by one must not
+    // sweep every record each time.
+    for (TargetRecord* rec : m_timersRemoved) {
+        rec->timersRemoved = false;
         auto& timers = rec->timers;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < timers.size(); ++i) {
@@ -413,20 +428,28 @@ void Scheduler::compact()
         }
         timers.resize(kept);
     }
-    std::size_t keptRecords = 0;
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        if (!m_records[i]->removed) {
-            if (keptRecords != i)
-                m_records[keptRecords] = std::move(m_records[i]);
-            ++keptRecords;
-        } else if (m_spareRecords.size() < MaxSpareRecords) {
-            TargetRecord& rec = *m_records[i];
-            rec.target = nullptr;
-            rec.paused = rec.removed = rec.hasUpdate = false;
-            m_spareRecords.push_back(std::move(m_records[i]));
+    m_timersRemoved.clear();
+
+    // Records that went are swept out once they are half of the list, so
+    // that each sweep pays for the removals before it. Until then they stay
+    // in place, marked removed, and nothing reads their target.
+    if (sweepRecords) {
+        m_removedRecords = 0;
+        std::size_t keptRecords = 0;
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            if (!m_records[i]->removed) {
+                if (keptRecords != i)
+                    m_records[keptRecords] = std::move(m_records[i]);
+                ++keptRecords;
+            } else if (m_spareRecords.size() < MaxSpareRecords) {
+                TargetRecord& rec = *m_records[i];
+                rec.target = nullptr;
+                rec.paused = rec.removed = rec.hasUpdate = false;
+                m_spareRecords.push_back(std::move(m_records[i]));
+            }
         }
+        m_records.resize(keptRecords);
     }
-    m_records.resize(keptRecords);
 
     // Drop the call-backs of the timers that went last, once the lists are
     // whole again: their captures may free a node whose clean-up calls back

@@ -76,6 +76,7 @@ private:
     template <class Match> void removeTimerIf(TargetRecord& rec, const Match& match);
     void tickTimer(TargetRecord& rec, std::size_t index, float dt);
     void compact();
+    void noteTimerRemoved(TargetRecord& rec);
     void dropRecordIfUnused(TargetRecord& rec);
 
     std::vector<std::unique_ptr<TargetRecord>> m_records; // in order of first use
@@ -86,11 +87,13 @@ private:
     std::vector<std::unique_ptr<TargetRecord>> m_spareRecords;
     std::vector<std::unique_ptr<Timer>> m_spareTimers;
     std::vector<std::unique_ptr<Timer>> m_goingTimers; // removed, call-back not yet dropped
+    std::vector<TargetRecord*> m_timersRemoved;        // records holding timers marked removed
     std::vector<Update> m_updates;                     // sorted by priority
     std::vector<Update> m_pendingUpdates;              // scheduled during an update
     float m_timeScale = 1;
     bool m_updating = false;
-    bool m_needsCompact = false;
+    bool m_updatesChanged = false;
+    std::size_t m_removedRecords = 0; // marked removed, still in m_records
     unsigned long m_tick = 0;
 };
 

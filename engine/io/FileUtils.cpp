@@ -4,11 +4,13 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/PropertyList.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace eng {
@@ -376,6 +378,33 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::s
         return std::nullopt;
     }
     return readWholeFile(path);
+}
+
+std::optional<FileUtils::FileStamp> FileUtils::getFileStamp(const std::string& fullPathOrName) const
+{
+    bool refused = false;
+    const std::string path = resolve(fullPathOrName, refused);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+bool FileUtils::FileStamp::isSettled() const
+{
+    // FAT keeps modification times in steps of 2 s.
+    constexpr std::int64_t kSettleNs = 3'000'000'000;
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const std::int64_t nowNs = std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return nowNs - std::max(modifiedNs, changedNs) > kSettleNs;
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& fullPathOrName) const

@@ -59,6 +59,22 @@ public:
     std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& fullPathOrName) const;
     std::optional<std::string> getStringFromFile(const std::string& fullPathOrName) const;
 
+    // What tells one version of a file from another without reading it: the
+    // file itself, its size and the times of its last changes.
+    struct FileStamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedNs = 0, changedNs = 0; // since the epoch
+        bool operator==(const FileStamp&) const = default;
+        // True when the file last changed long enough ago (more than the
+        // coarsest file-time step of common file systems) that any later
+        // change is sure to give another stamp. A file read just after it
+        // was written may change again within the same time step unseen.
+        bool isSettled() const;
+    };
+    // The stamp of a file found as getDataFromFile finds it; none when it is
+    // not found or refused.
+    std::optional<FileStamp> getFileStamp(const std::string& fullPathOrName) const;
+
     // The app's writable directory (profile, mission file); ends with '/'.
     // Created when set. Until then it is the user's data directory
     // ($XDG_DATA_HOME/mungo/ or ~/.local/share/mungo/), created on first write.

@@ -23,6 +23,7 @@
 #include "game/run/CMOXGameLayer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -63,11 +64,17 @@ struct ReadBlock {
     std::string text;
     std::string name;
     eng::RefPtr<eng::TMXMapInfo> info;
+    std::shared_ptr<std::vector<CMOXBlock::GidWords>> words;
+    // The file's stamp when the text was last read or found unchanged, and
+    // whether the same stamp later is sure to mean the same text.
+    std::optional<eng::FileUtils::FileStamp> stamp;
+    bool settled = false;
 };
 
 // Maps of the block files read so far, by full path. A run draws the same
-// few dozen files again and again; the file is still read each time, and a
-// text that differs from the last one is read as a map anew.
+// few dozen files again and again. A file is read again only when its stamp
+// changed or was too fresh to tell a change (just written); a text that
+// differs from the last one is read as a map anew.
 std::map<std::string, ReadBlock>& readBlocks()
 {
     static std::map<std::string, ReadBlock> blocks;
@@ -81,30 +88,46 @@ constexpr std::size_t kMaxReadBlocks = 256;
 bool CMOXBlock::initWithTMXFile(const std::string& file)
 {
     auto& files = eng::FileUtils::getInstance();
+    // All go through the file name, whose place in the asset tree (with its
+    // path checks) is looked up once and remembered.
     const std::string path = files.fullPathForFilename(file);
     if (path.empty()) {
         eng::log("CMOXBlock: level block '%s' not found", file.c_str());
         return false;
     }
-    std::optional<std::string> xml = files.getStringFromFile(path);
-    if (!xml) {
+    const std::optional<eng::FileUtils::FileStamp> stamp = files.getFileStamp(file);
+    auto& cache = readBlocks();
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.name == file && stamp && it->second.settled && it->second.stamp == stamp) {
+        gidWords = it->second.words;
+        return initWithMapInfo(it->second.info.get(), file);
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = files.getDataFromFile(file);
+    if (!bytes) {
         eng::log("CMOXBlock: level block '%s' cannot be read", file.c_str());
         return false;
     }
-    auto& cache = readBlocks();
-    if (auto it = cache.find(path); it != cache.end()) {
-        if (it->second.text == *xml && it->second.name == file)
-            return initWithMapInfo(it->second.info.get(), file);
+    if (it != cache.end()) {
+        ReadBlock& read = it->second;
+        if (read.name == file && read.text.size() == bytes->size() &&
+            std::memcmp(read.text.data(), bytes->data(), read.text.size()) == 0) {
+            read.stamp = stamp;
+            read.settled = stamp && stamp->isSettled();
+            gidWords = read.words;
+            return initWithMapInfo(read.info.get(), file);
+        }
         cache.erase(it);
     }
-    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(*xml, kTileSetFolder, file);
+    std::string xml(bytes->begin(), bytes->end());
+    eng::RefPtr<eng::TMXMapInfo> info = eng::TMXMapInfo::createWithXML(xml, kTileSetFolder, file);
     if (!info)
         return false; // the map reader logged why
     if (!initWithMapInfo(info.get(), file))
         return false;
     if (cache.size() >= kMaxReadBlocks)
         cache.clear();
-    cache[path] = ReadBlock{std::move(*xml), file, info};
+    gidWords = std::make_shared<std::vector<GidWords>>();
+    cache[path] = ReadBlock{std::move(xml), file, info, gidWords, stamp, stamp && stamp->isSettled()};
     return true;
 }
 
@@ -150,25 +173,49 @@ bool CMOXBlock::initWithMapInfo(eng::TMXMapInfo* info, const std::string& file)
     BlockSize = getMapSize();
     const int width = int(BlockSize.width), height = int(BlockSize.height);
     PlaceHolderMap.assign(std::size_t(width), {});
-    for (int x = 0; x < width; ++x) {
-        PlaceHolderMap[std::size_t(x)].reserve(std::size_t(height));
-        for (int y = 0; y < height; ++y) {
-            CMOXItemPlaceHolder* place = CMOXItemPlaceHolder::create();
-            place->setCoordinate(eng::Vec2(float(x), float(y)));
-            PlaceHolderMap[std::size_t(x)].pushBack(place);
-        }
+    for (auto& column : PlaceHolderMap) {
+        column.reserve(std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            column.pushBack(nullptr);
     }
+    cellsTakenByTiles.assign(std::size_t(width * height), false);
     screenWidth = eng::Director::getInstance()->getVisibleSize().width;
     return true;
 }
 
 // --- Cells -------------------------------------------------------------------
 
+const CMOXBlock::Cell* CMOXBlock::cellAt(eng::TMXLayer* layer, int x, int y) const
+{
+    const int width = int(BlockSize.width), height = int(BlockSize.height);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return nullptr;
+    if (layer != cellsLayer) {
+        // Building a block asks for each cell several times: the layer's
+        // cells are looked up once, with their words.
+        const auto& gids = layer->getTiles();
+        const eng::Size size = layer->getLayerSize();
+        const int lw = int(size.width), lh = int(size.height);
+        cells.assign(std::size_t(width * height), Cell{});
+        for (int cy = 0; cy < std::min(height, lh); ++cy) {
+            for (int cx = 0; cx < std::min(width, lw); ++cx) {
+                const std::size_t i = std::size_t(cy) * std::size_t(lw) + std::size_t(cx);
+                const std::uint32_t gid = i < gids.size() ? eng::tmxTileId(gids[i]) : 0;
+                if (!gid)
+                    continue;
+                const GidWords& w = wordsOf(gid);
+                cells[std::size_t(cy * width + cx)] = Cell{gid, w.type, w.posType};
+            }
+        }
+        cellsLayer = layer;
+    }
+    return &cells[std::size_t(y * width + x)];
+}
+
 bool CMOXBlock::solid(eng::TMXLayer* layer, int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= int(BlockSize.width) || y >= int(BlockSize.height))
-        return false;
-    return layer->getTileGIDAt(eng::Vec2(float(x), float(y))) != 0;
+    const Cell* cell = cellAt(layer, x, y);
+    return cell && cell->gid != 0;
 }
 
 static int wordProperty(const eng::ValueMap& properties, const char* key)
@@ -182,7 +229,7 @@ static int wordProperty(const eng::ValueMap& properties, const char* key)
 const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
 {
     // A block asks for the words of its few tile kinds over and over: each
-    // gid is looked up once.
+    // gid is looked up once for all the blocks of a file.
     constexpr std::uint32_t kRemembered = 4096;
     static const GidWords none;
     if (gid >= kRemembered) {
@@ -190,9 +237,12 @@ const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
                         wordProperty(getPropertiesForGID(gid), "posType"), true};
         return scratchWords;
     }
-    if (gid >= gidWords.size())
-        gidWords.resize(gid + 1);
-    GidWords& w = gidWords[gid];
+    if (!gidWords)
+        gidWords = std::make_shared<std::vector<GidWords>>();
+    std::vector<GidWords>& words = *gidWords;
+    if (gid >= words.size())
+        words.resize(gid + 1);
+    GidWords& w = words[gid];
     if (!w.known)
         w = {wordProperty(getPropertiesForGID(gid), "type"), wordProperty(getPropertiesForGID(gid), "posType"), true};
     return gid ? w : none;
@@ -200,33 +250,60 @@ const CMOXBlock::GidWords& CMOXBlock::wordsOf(std::uint32_t gid) const
 
 int CMOXBlock::cellType(eng::TMXLayer* layer, int x, int y) const
 {
-    const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordsOf(gid).type : 0;
+    const Cell* cell = cellAt(layer, x, y);
+    return cell ? cell->type : 0;
 }
 
 int CMOXBlock::cellPosType(eng::TMXLayer* layer, int x, int y) const
 {
-    const std::uint32_t gid = layer->getTileGIDAt(eng::Vec2(float(x), float(y)));
-    return gid ? wordsOf(gid).posType : 0;
+    const Cell* cell = cellAt(layer, x, y);
+    return cell ? cell->posType : 0;
 }
 
 CMOXItemPlaceHolder* CMOXBlock::GetPlaceholderAtIndex(int x, int y) const
 {
     if (x < 0 || y < 0 || std::size_t(x) >= PlaceHolderMap.size())
         return nullptr;
-    const auto& column = PlaceHolderMap[std::size_t(x)];
-    return std::size_t(y) < column.size() ? column[std::size_t(y)] : nullptr;
-}
-
-void CMOXBlock::SetPlaceholderAtIndex(CMOXItemPlaceHolder* place, int x, int y)
-{
-    if (!place || x < 0 || y < 0 || std::size_t(x) >= PlaceHolderMap.size())
-        return;
     auto& column = PlaceHolderMap[std::size_t(x)];
     if (std::size_t(y) >= column.size())
+        return nullptr;
+    if (CMOXItemPlaceHolder* place = column[std::size_t(y)])
+        return place;
+    CMOXItemPlaceHolder* place = CMOXItemPlaceHolder::create();
+    place->setCoordinate(eng::Vec2(float(x), float(y)));
+    const int width = int(BlockSize.width);
+    if (x < width && std::size_t(y * width + x) < cellsTakenByTiles.size() &&
+        cellsTakenByTiles[std::size_t(y * width + x)]) {
+        place->setCanPlaceItem(false);
+        place->setIsOccupied(true);
+    }
+    *(column.begin() + y) = place;
+    return place;
+}
+
+std::vector<eng::RefVector<CMOXItemPlaceHolder>>& CMOXBlock::getPlaceHolderMap()
+{
+    for (std::size_t x = 0; x < PlaceHolderMap.size(); ++x)
+        for (std::size_t y = 0; y < PlaceHolderMap[x].size(); ++y)
+            GetPlaceholderAtIndex(int(x), int(y));
+    return PlaceHolderMap;
+}
+
+void CMOXBlock::markCellTakenByTile(int x, int y)
+{
+    if (x < 0 || y < 0 || std::size_t(x) >= PlaceHolderMap.size() ||
+        std::size_t(y) >= PlaceHolderMap[std::size_t(x)].size())
         return;
-    column.erase(std::size_t(y));
-    column.insert(std::size_t(y), place);
+    // A place not made yet only notes it, and takes it on when it is made.
+    const int width = int(BlockSize.width);
+    const std::size_t cell = std::size_t(y * width + x);
+    if (!PlaceHolderMap[std::size_t(x)][std::size_t(y)] && x < width && cell < cellsTakenByTiles.size()) {
+        cellsTakenByTiles[cell] = true;
+        return;
+    }
+    CMOXItemPlaceHolder* place = GetPlaceholderAtIndex(x, y);
+    place->setCanPlaceItem(false);
+    place->setIsOccupied(true);
 }
 
 // --- Building the platforms ----------------------------------------------------
@@ -253,6 +330,7 @@ void CMOXBlock::addPhysicsToBlock()
         if (auto* layer = dynamic_cast<eng::TMXLayer*>(child.get()))
             layers.push_back(layer);
 
+    cellsLayer = nullptr;
     for (eng::TMXLayer* layer : layers) {
         std::fill(used.begin(), used.end(), false);
         bool itemLayer = false;
@@ -294,6 +372,8 @@ void CMOXBlock::addPhysicsToBlock()
             }
         }
     }
+    cellsLayer = nullptr; // the layers' cells may change from here on
+    std::vector<Cell>().swap(cells);
     for (eng::TMXLayer* layer : layersToHide)
         removeChild(layer, true);
     for (auto& platform : platforms)
@@ -345,10 +425,7 @@ CMOXTile* CMOXBlock::CreateTile(eng::TMXLayer* layer, int x, int y, int type, EE
     const float w = ts.width, h = ts.height;
     const eng::Vec2 cell{float(x), float(y)};
     const eng::Vec2 p = getPosition() + layer->getPosition() + layer->getPositionAt(cell);
-    if (CMOXItemPlaceHolder* place = GetPlaceholderAtIndex(x, y)) {
-        place->setCanPlaceItem(false);
-        place->setIsOccupied(true);
-    }
+    markCellTakenByTile(x, y);
 
     eng::Size size(w, h);
     eng::Vec2 anchor(w / 2, h / 2);

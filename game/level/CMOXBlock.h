@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 #include <cfloat>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     virtual bool getCanSpawnBombInBlock() const { return CanSpawnBombInBlock; }
     virtual void setCanSpawnBombInBlock(bool on) { CanSpawnBombInBlock = on; }
     // Column x holds the places of rows 0 (top) to height - 1.
-    virtual std::vector<eng::RefVector<CMOXItemPlaceHolder>>& getPlaceHolderMap() { return PlaceHolderMap; }
+    virtual std::vector<eng::RefVector<CMOXItemPlaceHolder>>& getPlaceHolderMap();
     virtual void setPlaceHolderMap(const std::vector<eng::RefVector<CMOXItemPlaceHolder>>& map)
     {
         PlaceHolderMap = map;
@@ -82,7 +83,8 @@ public:
     virtual eng::RefVector<CMOXPlatform>& getPlatforms() { return platforms; }
     bool hasPhysics() const { return platformsBuilt; }
 
-    // The place of a cell; none outside the map.
+    // The place of a cell; none outside the map. Most cells never hold
+    // anything, so a cell's place is made when it is first asked for.
     CMOXItemPlaceHolder* GetPlaceholderAtIndex(int x, int y) const;
     void SetPlaceholderAtIndex(CMOXItemPlaceHolder* place, int x, int y);
     // True when the block has single-item places left.
@@ -103,6 +105,12 @@ public:
 
     static bool IsValidPosition(eng::Vec2 p) { return p.x < FLT_MAX || p.y < FLT_MAX; }
 
+    // The "type" and "posType" words of a tile kind, as enumeration values.
+    struct GidWords {
+        int type = 0, posType = 0;
+        bool known = false;
+    };
+
     // Extreme pogo stick: every platform slides off the screen and back.
     void MoveAllPlatformsOffTheScreen(bool animated);
     void MoveAllPlatformsIndideScreen(bool animated);
@@ -117,12 +125,14 @@ protected:
 
 private:
     bool initWithMapInfo(eng::TMXMapInfo* info, const std::string& name);
-    // The "type" and "posType" words of a tile kind, as enumeration values.
-    struct GidWords {
-        int type = 0, posType = 0;
-        bool known = false;
-    };
     const GidWords& wordsOf(std::uint32_t gid) const;
+    // A cell of the layer being read: its gid (0 when empty) and words.
+    struct Cell {
+        std::uint32_t gid = 0;
+        int type = 0, posType = 0;
+    };
+    // None outside the block.
+    const Cell* cellAt(eng::TMXLayer* layer, int x, int y) const;
     int cellType(eng::TMXLayer* layer, int x, int y) const;
     int cellPosType(eng::TMXLayer* layer, int x, int y) const;
     bool solid(eng::TMXLayer* layer, int x, int y) const;
@@ -131,6 +141,8 @@ private:
     eng::RefVector<CMOXTile> GetTilesForLadder(eng::TMXLayer* layer, eng::Vec2 start, std::vector<bool>& used);
     // edge == EdgeNone: the basic kind of ladders and tunnels.
     CMOXTile* CreateTile(eng::TMXLayer* layer, int x, int y, int type, EEdgeTileType edge);
+    // The place of a cell that a tile covers takes no item.
+    void markCellTakenByTile(int x, int y);
     CMOXTile* createPhysicsElement(eng::Sprite* sprite, eng::Size size, eng::Vec2 anchor, eng::Vec2 p, int type);
     CMOXPlatform* CreatePlatform(const eng::RefVector<CMOXTile>& tiles, int type);
     void GetPositionsForItems(eng::TMXLayer* layer, eng::Vec2 start);
@@ -150,15 +162,21 @@ private:
     eng::RefVector<CMOXItemPlaceHolder> PlaceHoldersOnTunnel;
     bool CanSpawnBombInBlock = true;
     CMOXTunnelButtonPlatform* currentTunnelButton = nullptr; // one of `platforms`
-    std::vector<eng::RefVector<CMOXItemPlaceHolder>> PlaceHolderMap;
+    // A cell's entry stays empty until its place is asked for.
+    mutable std::vector<eng::RefVector<CMOXItemPlaceHolder>> PlaceHolderMap;
+    std::vector<bool> cellsTakenByTiles; // by row, then column; for places not made yet
     bool CanPlaceBox = true;
     bool ContainsLadder = false;
     bool ContainsTunnel = false;
 
     eng::RefVector<CMOXPlatform> platforms;
     bool platformsBuilt = false;
-    mutable std::vector<GidWords> gidWords; // by gid, filled as asked
+    // By gid, filled as asked; shared by the blocks of one file.
+    mutable std::shared_ptr<std::vector<GidWords>> gidWords;
     mutable GidWords scratchWords;
+    // The cells of one layer while the platforms are built, by row, then column.
+    mutable const eng::TMXLayer* cellsLayer = nullptr;
+    mutable std::vector<Cell> cells;
     b2World* physicsWorld = nullptr;
     float screenWidth = 0;
 };

@@ -51,6 +51,37 @@ std::vector<CMOXPhysicsElement*>& registeredElements()
     return list;
 }
 
+// Where the last element left the shared list.
+std::size_t& registeredElementsHint()
+{
+    static std::size_t hint = 0;
+    return hint;
+}
+
+// Removes an element (listed once) from a list in registration order. The
+// elements of a block were registered one after another and leave together,
+// so the search starts where the last one was found and widens both ways: a
+// block leaving costs about its own size, not the whole list per element.
+void eraseElementNear(std::vector<CMOXPhysicsElement*>& list, CMOXPhysicsElement* e, std::size_t& hint)
+{
+    const std::size_t n = list.size();
+    if (n == 0)
+        return;
+    const std::size_t start = std::min(hint, n - 1);
+    for (std::size_t d = 0; d <= start || start + d < n; ++d) {
+        std::size_t at = n;
+        if (start + d < n && list[start + d] == e)
+            at = start + d;
+        else if (d <= start && list[start - d] == e)
+            at = start - d;
+        if (at < n) {
+            list.erase(list.begin() + std::ptrdiff_t(at));
+            hint = at;
+            return;
+        }
+    }
+}
+
 constexpr int kMusicMarkerTag = 1213;
 constexpr float kNoPosition = 3.4028235e38f;
 
@@ -552,9 +583,8 @@ void CMOXGameLayer::RegisterPhysicsElement(CMOXPhysicsElement* e)
 
 void CMOXGameLayer::UnregisterPhysicsElement(CMOXPhysicsElement* e)
 {
-    auto& list = registeredElements();
-    list.erase(std::remove(list.begin(), list.end(), e), list.end());
-    ownElements.erase(std::remove(ownElements.begin(), ownElements.end(), e), ownElements.end());
+    eraseElementNear(registeredElements(), e, registeredElementsHint());
+    eraseElementNear(ownElements, e, ownElementsHint);
 }
 
 void CMOXGameLayer::PauseAllRegisteredElements()

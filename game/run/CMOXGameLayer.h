@@ -274,6 +274,7 @@ private:
     // handful at a time, and inserting into it allocates nothing once warm).
     std::vector<CMOXPhysicsElement*> destroySet;
     std::vector<CMOXPhysicsElement*> ownElements; // registered with this controller, not retained
+    std::size_t ownElementsHint = 0;              // where the last one left the list
     eng::LayerColor* TintLayer = nullptr;         // a child
     eng::RefVector<CMOXDustPoof> dustPoofs;       // made on first use, reused once finished
     float controlInput = 0;

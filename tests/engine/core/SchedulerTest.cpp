@@ -213,6 +213,52 @@ TEST(Scheduler, TimersAndTargetsThatWentLeaveNothingBehind)
     EXPECT_EQ(s.getTimerCount(), 0u);
 }
 
+// A scene's nodes leave one at a time and are freed at once, while others
+// keep their timers: the records of the freed ones are never touched again,
+// the survivors fire every frame, and newcomers (likely on the freed
+// storage) start clean.
+TEST(Scheduler, TargetsFreedOneByOneLeaveTheOthersRunning)
+{
+    Scheduler s;
+    auto fresh = [] {
+        AutoreleasePool pool;
+        return RefPtr<Probe>(Probe::create());
+    };
+    std::vector<RefPtr<Probe>> leaving, staying;
+    for (int i = 0; i < 40; ++i) {
+        leaving.push_back(fresh());
+        s.pauseTarget(leaving.back().get());
+        staying.push_back(fresh());
+        s.schedule(schedule_selector(Probe::tick), staying.back().get(), 0, kRepeatForever, 0, false);
+        if (i % 4 == 0) // some leave with a timer of their own
+            s.schedule(schedule_selector(Probe::tick), leaving.back().get(), 0, kRepeatForever, 0, false);
+    }
+    int frame = 0;
+    for (auto& node : leaving) {
+        s.removeTarget(node.get());
+        node = nullptr;
+        ++frame;
+        for (auto& p : staying)
+            p->frame = frame;
+        s.update(kDt);
+    }
+    std::vector<RefPtr<Probe>> newcomers;
+    for (int i = 0; i < 10; ++i) {
+        newcomers.push_back(fresh());
+        s.schedule(schedule_selector(Probe::tick), newcomers.back().get(), 0, 0, 0, false);
+        EXPECT_FALSE(s.isTargetPaused(newcomers.back().get()));
+    }
+    s.update(kDt);
+    for (auto& p : staying)
+        EXPECT_EQ(p->fired.size(), std::size_t(frame + 1));
+    for (auto& p : newcomers)
+        EXPECT_EQ(p->fired.size(), 1u);
+    EXPECT_EQ(s.getTimerCount(), staying.size());
+    for (auto& p : staying)
+        s.removeTarget(p.get());
+    EXPECT_EQ(s.getTimerCount(), 0u);
+}
+
 // Dropping a call-back that went may run clean-up that schedules again (here
 // a captured object's destructor): the new timer gets storage of its own,
 // starts clean, and runs.

@@ -12,7 +12,9 @@
 #include "tests/game/level/LevelTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <typeinfo>
 
 using leveltest::Grid;
@@ -223,6 +225,30 @@ TEST_F(BlockTest, ALayerMixingPlatformsAndPlacesKeepsItsTiles)
     EXPECT_EQ(block->getItemPlaceHolders().size(), 1u);
 }
 
+TEST_F(BlockTest, EveryCellHasOnePlaceOfItsOwn)
+{
+    ASSERT_TRUE(build({{"..........", "..###.....", "##########"}, {".c........", "..........", ".........."}}));
+    // Asked cell by cell or as the whole map, each cell gives the same place,
+    // at its coordinate, taken where a tile covers it.
+    auto& map = block->getPlaceHolderMap();
+    ASSERT_EQ(map.size(), 10u);
+    for (int x = 0; x < 10; ++x) {
+        ASSERT_EQ(map[std::size_t(x)].size(), 3u);
+        for (int y = 0; y < 3; ++y) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            CMOXItemPlaceHolder* place = block->GetPlaceholderAtIndex(x, y);
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place, map[std::size_t(x)][std::size_t(y)]);
+            EXPECT_EQ(place->getCoordinate(), eng::Vec2(float(x), float(y)));
+            const bool tile = y == 2 || (y == 1 && x >= 2 && x <= 4);
+            EXPECT_EQ(place->getIsOccupied(), tile);
+            EXPECT_EQ(place->getCanPlaceItem(), x == 1 && y == 0);
+        }
+    }
+    for (auto [x, y] : {std::pair{-1, 0}, {10, 0}, {0, -1}, {0, 3}})
+        EXPECT_EQ(block->GetPlaceholderAtIndex(x, y), nullptr);
+}
+
 TEST_F(BlockTest, SingleItemPlacesAreTakenOnce)
 {
     ASSERT_TRUE(build({{"..........", "##########"}, {".c..c.....", ".........."}}));
@@ -359,5 +385,27 @@ TEST_F(BlockTest, AFileReadAgainGivesTheSameBlockAndAChangedFileTheNewOne)
     c->addPhysicsToBlock();
     EXPECT_EQ(c->getPlatforms().size(), 2u);
     b->destroy();
+    c->destroy();
+}
+
+TEST_F(BlockTest, AFileThatHasSettledIsStillSeenToChange)
+{
+    // A file kept for some seconds is known by its stamp, not read each time;
+    // a change of the same size is still seen.
+    env.writeBlock("Settled_1", {{"..........", "####......"}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (int i = 0; i < 2; ++i) {
+        eng::RefPtr<CMOXBlock> a = CMOXBlock::create("TmxFiles/Settled_1.tmx");
+        ASSERT_TRUE(a);
+        a->setPhysicsWorld(env.world.get());
+        a->addPhysicsToBlock();
+        EXPECT_EQ(a->getPlatforms().size(), 1u);
+    }
+    env.writeBlock("Settled_1", {{"..........", "######IIII"}});
+    eng::RefPtr<CMOXBlock> c = CMOXBlock::create("TmxFiles/Settled_1.tmx");
+    ASSERT_TRUE(c);
+    c->setPhysicsWorld(env.world.get());
+    c->addPhysicsToBlock();
+    EXPECT_EQ(c->getPlatforms().size(), 2u);
     c->destroy();
 }

@@ -2,6 +2,7 @@
 // distance and its cap, checkpoints, the camera, the end of the level,
 // controls, pausing and what a run leaves behind.
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
@@ -510,6 +511,38 @@ TEST_F(RunController, PausingStopsTheTimersAndActionsOfElementsAndTheSubtree)
     const std::size_t live = CMOXGameLayer::getRegisteredElementCount();
     element = nullptr;
     EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), live - 1);
+}
+
+TEST_F(RunController, ElementsLeavingInAnyOrderTakeOnlyThemselvesFromTheRun)
+{
+    CMOXGameLayer* run = startRun();
+    ASSERT_NE(run, nullptr);
+    h->step(2);
+    const std::size_t base = CMOXGameLayer::getRegisteredElementCount();
+    std::vector<eng::RefPtr<TimedElement>> elements;
+    {
+        eng::AutoreleasePool pool; // the list holds the last reference
+        for (int i = 0; i < 12; ++i)
+            elements.push_back(eng::createAutoreleased<TimedElement>());
+    }
+    ASSERT_EQ(CMOXGameLayer::getRegisteredElementCount(), base + elements.size());
+    // A block's worth going from its end, then from its start, then apart.
+    std::size_t live = elements.size();
+    for (int i : {11, 10, 0, 1, 6, 3, 9}) {
+        elements[std::size_t(i)] = nullptr;
+        --live;
+        EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), base + live) << "after element " << i;
+    }
+    // The run reaches exactly the elements still there.
+    run->FreezeAllRegisteredElements();
+    for (auto& e : elements) {
+        if (e) {
+            EXPECT_TRUE(e->getFreezed());
+        }
+    }
+    run->UnfreezeAllRegisteredElements();
+    elements.clear();
+    EXPECT_EQ(CMOXGameLayer::getRegisteredElementCount(), base);
 }
 
 TEST_F(RunController, ARunPausedDuringItsFadeInStaysPaused)
