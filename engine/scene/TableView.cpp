@@ -146,6 +146,15 @@ TableViewCell* TableView::dequeueCell()
     return cell;
 }
 
+TableViewCell* TableView::dequeueEmptyCell()
+{
+    if (TableViewCell* cell = dequeueCell()) {
+        cell->removeAllChildrenWithCleanup(true);
+        return cell;
+    }
+    return TableViewCell::create();
+}
+
 void TableView::moveCellOutOfSight(TableViewCell* cell)
 {
     RefPtr<TableViewCell> keep(cell);

@@ -79,6 +79,9 @@ public:
     void removeCellAtIndex(unsigned idx);
     // A cell from the reuse queue (autoreleased), or none.
     TableViewCell* dequeueCell();
+    // A cell from the reuse queue emptied of its children, or a new empty one
+    // (autoreleased); none only when a new cell cannot be made.
+    TableViewCell* dequeueEmptyCell();
 
     // Where the cell of an index sits in the container.
     Vec2 offsetFromIndex(unsigned idx) const;

@@ -177,11 +177,7 @@ unsigned CMOXGadgetSelectionLayer::numberOfCellsInTableView(eng::TableView*)
 
 eng::TableViewCell* CMOXGadgetSelectionLayer::tableCellAtIndex(eng::TableView* table, unsigned idx)
 {
-    eng::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = eng::TableViewCell::create();
+    eng::TableViewCell* cell = table->dequeueEmptyCell();
     if (!cell)
         return nullptr;
     const eng::Vec2 middle(kRowWidth / 2, kRowHeight / 2 + 12);

@@ -315,11 +315,7 @@ unsigned CMOXMissionScene::numberOfCellsInTableView(eng::TableView*)
 
 eng::TableViewCell* CMOXMissionScene::tableCellAtIndex(eng::TableView* table, unsigned idx)
 {
-    eng::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = eng::TableViewCell::create();
+    eng::TableViewCell* cell = table->dequeueEmptyCell();
     if (!cell || idx >= progressRows.size())
         return cell;
 

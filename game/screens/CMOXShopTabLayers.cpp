@@ -248,11 +248,7 @@ eng::TableViewCell* CMOXShopTabLayer::BuildCell(eng::TableView* table, int type,
                                                 const std::string& name, const std::string& description, int price,
                                                 bool showPrice, const std::string& buyText, int stars)
 {
-    eng::TableViewCell* cell = table->dequeueCell();
-    if (cell)
-        cell->removeAllChildrenWithCleanup(true);
-    else
-        cell = eng::TableViewCell::create();
+    eng::TableViewCell* cell = table->dequeueEmptyCell();
     if (!cell)
         return nullptr;
     const float w = eng::Director::getInstance()->getWinSize().width;
