@@ -115,6 +115,8 @@ bool CMOXGameMenuTitleScene::init()
         addChild(b, 2);
         x += b->getMenuItem()->getContentSize().width * imageScale;
     }
+    // A tall phone crops the sides of the row: it is drawn together inside.
+    CMOXGameUtils::FitInShownRect({MoreGamesButton.get(), PrivacyPolicyButton.get(), ContactUsButton.get()});
     scalePicture(PlayButton.get(), 1.05f, 1.05f);
     PlayButton->setText(CMOXTextProvider::getLocalizedString(187), kFont, 48);
     PlayButton->setPosition({0.5f * w.width, 0.19f * w.height});

@@ -198,8 +198,10 @@ bool CMOXMissionScene::init()
     eng::Director* director = eng::Director::getInstance();
     const eng::Size win = director->getWinSize();
     const float W = win.width, H = win.height;
-    const float ox = director->getVisibleOrigin().x;
-    const float vw = director->getVisibleSize().width;
+    // The visible rectangle is the part of the window the frame shows: a
+    // tall phone crops the sides.
+    const float ox = CMOXGameUtils::getShownRect().getMinX();
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     const float r = W > 0 ? vw / W : 1;
     const float f = CMOXGameUtils::getImageScaleFactorX();
 
@@ -239,6 +241,8 @@ bool CMOXMissionScene::init()
     if (backButton) {
         backButton->setPosition(ox + 0.2f * vw, 0.07f * H);
         addChild(backButton, 10);
+        // Whole on screen where a narrow frame leaves less room at the side.
+        CMOXGameUtils::FitInShownRect({backButton});
     }
 
     // 5. The list between the boards.
@@ -310,8 +314,10 @@ eng::TableViewCell* CMOXMissionScene::tableCellAtIndex(eng::TableView* table, un
     eng::Director* director = eng::Director::getInstance();
     const eng::Size win = director->getWinSize();
     const float W = win.width, H = win.height;
-    const float ox = director->getVisibleOrigin().x;
-    const float vw = director->getVisibleSize().width;
+    // The visible rectangle is the part of the window the frame shows: a
+    // tall phone crops the sides.
+    const float ox = CMOXGameUtils::getShownRect().getMinX();
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     const float r = W > 0 ? vw / W : 1;
     const float f = CMOXGameUtils::getImageScaleFactorX();
     const Row& row = progressRows[idx];
