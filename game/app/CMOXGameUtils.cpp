@@ -191,6 +191,11 @@ void CMOXGameUtils::FitInShownRect(const std::vector<eng::Node*>& group, float m
     }
     if (!any)
         return;
+    // Already whole on screen, if closer to an edge than the margin: left as laid out.
+    const bool insideAcross = all.getMinX() >= shown.getMinX() && all.getMaxX() <= shown.getMaxX();
+    const bool insideUpDown = all.getMinY() >= shown.getMinY() && all.getMaxY() <= shown.getMaxY();
+    if (insideAcross && (acrossOnly || insideUpDown))
+        return;
     const float roomW = shown.size.width - 2 * margin, roomH = shown.size.height - 2 * margin;
     float k = 1;
     if (all.size.width > roomW && all.size.width > 0)

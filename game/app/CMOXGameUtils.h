@@ -41,7 +41,7 @@ public:
     // the shown rectangle, `margin` points from its edges: the group moves
     // inward as one, and a group wider or taller than the room is first
     // drawn together about its middle, each node scaled down in place. A
-    // group that already fits is left exactly where it is. `across` only:
+    // group already inside the shown rectangle is left exactly where it is. `across` only:
     // the sides alone (for the rows of a list that scrolls up and down).
     static void FitInShownRect(const std::vector<eng::Node*>& group, float margin = 8, bool acrossOnly = false);
 

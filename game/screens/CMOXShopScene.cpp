@@ -140,9 +140,22 @@ bool CMOXShopScene::initWithTab(int tab)
     addChild(m_tabView.get(), 22);
     m_tabView->setEnabledTab(tab == kBoostersTab ? kBoostersTab : kGadgetsTab);
     UpdateTitle();
-    // A tall phone crops the sides of the boards: back and the tabs stay whole on screen.
+    // A tall phone crops the sides of the boards: back and the tabs stay whole
+    // on screen, and back keeps clear of the wider of the two titles.
     CMOXGameUtils::FitInShownRect({m_backButton.get()});
     CMOXGameUtils::FitInShownRect({gadgetsTab, boostersTab});
+    float titleWidth = 0;
+    for (int id : {kGadgetsText, kBoostersText})
+        if (eng::Label* probe = eng::Label::create(CMOXTextProvider::getLocalizedString(id), kFont, 44))
+            titleWidth = std::max(titleWidth, probe->getContentSize().width);
+    const eng::Rect back = CMOXGameUtils::getWorldBox(m_backButton.get());
+    const float titleLeft = W / 2 - titleWidth / 2 - 8;
+    if (back.getMaxX() > titleLeft && back.size.width > 0) {
+        const float k = std::max(0.5f, (titleLeft - back.getMinX()) / back.size.width);
+        m_backButton->setScale(m_backButton->getScale() * k);
+        m_backButton->setPositionX(m_backButton->getPositionX() -
+                                   (1 - k) * (m_backButton->getPositionX() - back.getMinX()));
+    }
 
     // Touches on the boards go no further; the buttons on them are asked first.
     setTouchPriority(-127);

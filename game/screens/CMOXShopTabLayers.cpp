@@ -270,7 +270,8 @@ eng::TableViewCell* CMOXShopTabLayer::BuildCell(eng::TableView* table, int type,
     if (eng::Sprite* icon = CMOXButton::spriteForPicture(picture)) {
         const eng::Size s = icon->getContentSize();
         if (s.width > 0 && s.height > 0)
-            icon->setScale(std::min(1.0f, 100 / std::max(s.width, s.height)));
+            // 100 points, less on a row narrowed by a tall phone, so it keeps clear of the name.
+            icon->setScale(std::min(1.0f, std::min(100.0f, 0.18f * w) / std::max(s.width, s.height)));
         icon->setPosition(eng::Vec2(w * 0.11f, h / 2));
         cell->addChild(icon, 2);
     }
