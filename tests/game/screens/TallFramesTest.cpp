@@ -12,6 +12,7 @@
 #include "game/progression/CMOXSlotMachine.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXProfileScene.h"
 #include "game/ui/CMOXButton.h"
 #include "game/ui/CMOXTabView.h"
@@ -171,6 +172,23 @@ TEST_P(TallFrames, WhatAPlayerNeedsIsInsideTheFrame)
 INSTANTIATE_TEST_SUITE_P(Frames, TallFrames,
                          ::testing::Values(eng::Size(1080, 1920), eng::Size(1080, 2340), eng::Size(1536, 2048),
                                            eng::Size(768, 1024)));
+
+// A run shows the whole width and as much height as the phone has: its HUD
+// is laid out in that window, the pause button and counters at its top.
+TEST_P(TallFrames, TheRunsHudSitsAtTheTopOfATallWindow)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    m->setGameMode(GameModeArcade);
+    m->loadGame();
+    h->stepSeconds(1);
+    auto* hud = h->findFirst<CMOXGameHudLayer>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->getPauseButton(), nullptr);
+    const float H = eng::Director::getInstance()->getWinSize().height;
+    const eng::Rect pause = CMOXGameUtils::getWorldBox(hud->getPauseButton());
+    EXPECT_LE(pause.getMaxY(), H);
+    EXPECT_GT(pause.getMinY(), 0.8f * H) << "window height " << H;
+}
 
 TEST(ShownRect, FollowsTheFrameAndAGroupThatFitsStaysPut)
 {
