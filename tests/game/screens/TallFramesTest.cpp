@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ScrollView.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/progression/CMOXGameManager.h"
@@ -15,6 +16,7 @@
 #include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXProfileScene.h"
 #include "game/ui/CMOXButton.h"
+#include "game/ui/CMOXPopup.h"
 #include "game/ui/CMOXTabView.h"
 #include "tests/support/Harness.h"
 
@@ -78,23 +80,37 @@ protected:
     }
 
     // Every shown, enabled button's touch box and every shown text that
-    // reaches past the sides of the frame, one line each.
+    // reaches past the edges of the frame, one line each. Up and down only
+    // outside lists, whose rows scroll in.
     std::string outside() const
     {
         const eng::Rect frame = CMOXGameUtils::getShownRect();
-        const float slack = 0.5f;
+        const eng::Size win = eng::Director::getInstance()->getWinSize();
         std::ostringstream out;
-        auto report = [&](const char* what, const std::string& name, const eng::Rect& box) {
+        // Whether [lo, hi] is whole inside [min, max] of a window of `extent`.
+        auto fits = [](float lo, float hi, float min, float max, float extent) {
+            // A text's box reaches a little past its letters.
+            const float slack = 4;
             // Pages and strip entries beside the window are scrolled in, not cropped.
-            const float W = eng::Director::getInstance()->getWinSize().width;
-            if (box.size.width <= 0 || box.getMaxX() <= 0 || box.getMinX() >= W)
-                return;
-            if (box.getMinX() >= frame.getMinX() - slack && box.getMaxX() <= frame.getMaxX() + slack)
-                return;
+            if (hi <= 0 || lo >= extent)
+                return true;
+            if (lo >= min - slack && hi <= max + slack)
+                return true;
             // A picture wider than the frame (a checkpoint's page) must at least span it.
-            if (box.getMinX() <= frame.getMinX() && box.getMaxX() >= frame.getMaxX())
+            return lo <= min && hi >= max;
+        };
+        auto report = [&](const char* what, const std::string& name, const eng::Rect& box, const eng::Node* n) {
+            if (box.size.width <= 0)
                 return;
-            out << what << " \"" << name << "\" x " << box.getMinX() << " ... " << box.getMaxX() << "\n";
+            bool listed = false;
+            for (const eng::Node* p = n; p && !listed; p = p->getParent())
+                listed = dynamic_cast<const eng::ScrollView*>(p) != nullptr;
+            const bool across = fits(box.getMinX(), box.getMaxX(), frame.getMinX(), frame.getMaxX(), win.width);
+            const bool upDown =
+                listed || fits(box.getMinY(), box.getMaxY(), frame.getMinY(), frame.getMaxY(), win.height);
+            if (!across || !upDown)
+                out << what << " \"" << name << "\" x " << box.getMinX() << " ... " << box.getMaxX() << ", y "
+                    << box.getMinY() << " ... " << box.getMaxY() << "\n";
         };
         for (CMOXButton* b : h->findAll<CMOXButton>()) {
             eng::MenuItem* item = b->getTouchItem();
@@ -103,12 +119,12 @@ protected:
             const eng::Size s = item->getContentSize();
             const eng::Rect box = item->getNodeToWorldTransform().apply(eng::Rect(0, 0, s.width, s.height));
             const std::string label = b->getButtonTextLabelBlack() ? b->getButtonTextLabelBlack()->getString() : "";
-            report("button", label, box);
+            report("button", label, box, b);
         }
         for (eng::Label* l : h->findAll<eng::Label>()) {
             if (!shown(l) || l->getString().empty())
                 continue;
-            report("text", l->getString(), CMOXGameUtils::getWorldBox(l));
+            report("text", l->getString(), CMOXGameUtils::getWorldBox(l), l);
         }
         return out.str();
     }
@@ -148,6 +164,12 @@ TEST_P(TallFrames, WhatAPlayerNeedsIsInsideTheFrame)
     tabs->setEnabledTab(CMOXProfileScene::kInventoryTab);
     h->step(2);
     EXPECT_EQ(outside(), "") << "inventory";
+    // A question over it.
+    CMOXPopup* popup = CMOXPopup::createPopupWithType(PopupTypeYesNo);
+    ASSERT_NE(popup, nullptr);
+    h->scene()->addChild(popup, 100);
+    h->stepSeconds(0.5f);
+    EXPECT_EQ(outside(), "") << "popup";
     // The slot machine after an Endless run with free spins.
     m->setGameMode(GameModeEndless);
     m->loadGame();
@@ -168,10 +190,10 @@ TEST_P(TallFrames, WhatAPlayerNeedsIsInsideTheFrame)
     EXPECT_LE(lever.getMaxX(), frame.getMaxX());
 }
 
-// 16:9 and 19.5:9 phones, a tablet of 3:4 and the window's default 3:4.
+// 16:9 and 19.5:9 phones, tablets of 10:16 and 3:4, and the window's default 3:4.
 INSTANTIATE_TEST_SUITE_P(Frames, TallFrames,
-                         ::testing::Values(eng::Size(1080, 1920), eng::Size(1080, 2340), eng::Size(1536, 2048),
-                                           eng::Size(768, 1024)));
+                         ::testing::Values(eng::Size(1080, 1920), eng::Size(1080, 2340), eng::Size(1200, 1920),
+                                           eng::Size(1536, 2048), eng::Size(768, 1024)));
 
 // A run shows the whole width and as much height as the phone has: its HUD
 // is laid out in that window, the pause button and counters at its top.
