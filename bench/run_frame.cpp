@@ -28,6 +28,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
+#include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXFrameProfile.h"
 #include "game/run/CMOXGameLayer.h"
 
@@ -56,6 +57,11 @@ bool bootEngine()
     files.setAssetRoots({assets});
     files.setWritablePath(dir + "/");
     eng::UserDefault::getInstance().open(dir + "/UserDefault.xml");
+    // A player past the first hints: a new player's run would stop at its
+    // first landing for them, and the frames measured would be of a paused run.
+    for (const char* seen : {ProfileKeys::CanShowTutorial, ProfileKeys::KeyCanShowArcadeTutorialGameplay,
+                             ProfileKeys::KeyCanShowEndlessTutorialGameplay, ProfileKeys::KeyCanShowLRTutorial})
+        eng::UserDefault::getInstance().setBoolForKey(seen, false);
     eng::Clock::setFixed(1767268800);
     eng::DeviceInfo::current().densityDpi = 320;
     eng::Director::getInstance()->setFrameSize(768, 1024);

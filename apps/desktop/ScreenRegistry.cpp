@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXTextProvider.h"
+#include "game/app/CMOXVantorBridge.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/items/CMOXItemSpawningHandler.h"
 #include "game/level/CMOXBlockLayer.h"
@@ -19,6 +20,7 @@
 #include "game/screens/CMOXCharacterInventory.h"
 #include "game/screens/CMOXCharacterSelectLayer.h"
 #include "game/screens/CMOXGameHudLayer.h"
+#include "game/screens/CMOXGameMenuTitleScene.h"
 #include "game/ui/CMOXTabView.h"
 #include "game/ui/CMOXTutorialLayer.h"
 
@@ -294,6 +296,24 @@ bool openTitle(const Options&)
     return CMOXGameManager::sharedGameManager()->getCurrentScene() == SceneTitle;
 }
 
+// The title screen after More Games found no network: the platform's answer
+// that a phone without a connection gives, with its "Network" popup.
+bool openNetwork(const Options&)
+{
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    eng::Scene* scene = m->getCurrentSceneInstance();
+    CMOXGameMenuTitleScene* title = nullptr;
+    if (scene)
+        for (const auto& child : scene->getChildren())
+            if ((title = dynamic_cast<CMOXGameMenuTitleScene*>(child.get())))
+                break;
+    if (m->getCurrentScene() != SceneTitle || !title)
+        return false;
+    title->MoreGamesCallback(nullptr);
+    CMOXVantorBridge::postNoNetworkCallback("GameTitleMenu");
+    return true;
+}
+
 bool openMenu(const Options&)
 {
     return openMenuScreen(SceneMainMenu);
@@ -365,6 +385,7 @@ const std::vector<ScreenEntry>& screenRegistry()
 {
     static const std::vector<ScreenEntry> screens = {
         {"title", "the title screen", openTitle},
+        {"network", "the title screen whose More Games found no network", openNetwork},
         {"menu", "the main menu", openMenu},
         {"stages", "the stage screen of Arcade mode", openStages},
         {"checkpoints", "the checkpoint screen of a stage (--start arcade:STAGE chooses it)", openCheckpoints},

@@ -117,6 +117,7 @@ struct SdlRenderer::TextureData : Texture2D::BackendData {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
+    int width = 0, height = 0;
     bool isTarget = false;
     ~TextureData() override
     {
@@ -360,24 +361,37 @@ void SdlRenderer::endFrame()
 SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture, bool asTarget)
 {
     auto* data = dynamic_cast<TextureData*>(texture->getBackendData());
-    if (!data || data->renderer != m_sdl || data->alive.expired() || (asTarget && !data->isTarget)) {
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    if (!data || data->renderer != m_sdl || data->alive.expired() || (asTarget && !data->isTarget) ||
+        data->width != w || data->height != h) {
         const int access = asTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        SDL_Texture* t =
-            SDL_CreateTexture(m_sdl, kTextureFormat, access, texture->getPixelsWide(), texture->getPixelsHigh());
+        SDL_Texture* t = SDL_CreateTexture(m_sdl, kTextureFormat, access, w, h);
         if (!t) {
-            log("SdlRenderer: cannot create a %d x %d texture: %s", texture->getPixelsWide(), texture->getPixelsHigh(),
-                SDL_GetError());
+            log("SdlRenderer: cannot create a %d x %d texture: %s", w, h, SDL_GetError());
             return nullptr;
         }
-        auto fresh = std::make_unique<TextureData>();
-        fresh->alive = m_alive;
-        fresh->renderer = m_sdl;
-        fresh->texture = t;
-        fresh->isTarget = asTarget;
-        data = fresh.get();
-        // A pending batch may still name the texture this replaces.
-        flush();
-        texture->setBackendData(std::move(fresh));
+        if (data && data->renderer == m_sdl && !data->alive.expired() && data->isTarget == asTarget) {
+            // The texture took another size (a label's new text): a new SDL
+            // texture in the same record.
+            flush();
+            SDL_DestroyTexture(data->texture);
+            data->texture = t;
+            data->width = w;
+            data->height = h;
+            data->version = 0;
+        } else {
+            auto fresh = std::make_unique<TextureData>();
+            fresh->alive = m_alive;
+            fresh->renderer = m_sdl;
+            fresh->texture = t;
+            fresh->width = w;
+            fresh->height = h;
+            fresh->isTarget = asTarget;
+            data = fresh.get();
+            // A pending batch may still name the texture this replaces.
+            flush();
+            texture->setBackendData(std::move(fresh));
+        }
     }
     if (data->version != texture->getVersion()) {
         flush();

@@ -16,10 +16,9 @@ namespace {
 
 // Decodes UTF-8; malformed bytes become U+FFFD so nothing unchecked reaches
 // the font library.
-std::vector<char32_t> decodeUtf8(const std::string& s)
+void decodeUtf8(const std::string& s, std::vector<char32_t>& out)
 {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
+    out.clear();
     std::size_t i = 0;
     while (i < s.size()) {
         const auto b0 = static_cast<unsigned char>(s[i]);
@@ -42,7 +41,6 @@ std::vector<char32_t> decodeUtf8(const std::string& s)
         out.push_back(cp);
         i += len;
     }
-    return out;
 }
 
 void appendUtf8(std::string& s, char32_t cp)
@@ -163,10 +161,17 @@ TextRenderer::~TextRenderer()
 
 void TextRenderer::purgeCache()
 {
+    forgetFonts();
     for (auto& [key, font] : m_fonts)
         if (font)
             TTF_CloseFont(font);
     m_fonts.clear();
+}
+
+void TextRenderer::forgetFonts()
+{
+    m_fontSets.clear();
+    m_last.valid = false;
 }
 
 std::vector<std::string> TextRenderer::defaultFallbackFonts(const std::string& fontDir)
@@ -218,11 +223,15 @@ std::vector<std::string> TextRenderer::defaultFallbackFonts(const std::string& f
 void TextRenderer::setFallbackFonts(std::vector<std::string> fullPaths)
 {
     m_fallbacks = std::move(fullPaths);
+    forgetFonts();
 }
 
 void TextRenderer::setLanguagePreference(const std::string& languageCode)
 {
+    if (languageCode == m_language)
+        return;
     m_language = languageCode;
+    forgetFonts();
 }
 
 std::string TextRenderer::languageTagForEngineCode(int code)
@@ -313,24 +322,43 @@ std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
     return ordered;
 }
 
-std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF_Font* main,
-                                                    const std::vector<TTF_Font*>& fallbacks)
+const TextRenderer::FontSet& TextRenderer::fontSet(const std::string& mainPath, int size)
 {
-    std::vector<Unit> out;
-    const std::vector<char32_t> cps = decodeUtf8(utf8);
+    if (auto it = m_fontSets.find(FontSetQuery{mainPath, size}); it != m_fontSets.end())
+        return it->second;
+    FontSet set;
+    set.fallbacks = fallbacksFor(size);
+    set.main = openFont(mainPath, size);
+    if (!set.main && !set.fallbacks.empty())
+        set.main = set.fallbacks.front(); // the missing font was logged; text still shows
+    return m_fontSets.emplace(FontSetKey{mainPath, size}, std::move(set)).first->second;
+}
+
+void TextRenderer::units(const std::string& utf8, TTF_Font* main, const std::vector<TTF_Font*>& fallbacks)
+{
+    std::vector<Unit>& out = m_units;
+    out.clear();
+    m_bytes.clear();
+    decodeUtf8(utf8, m_codepoints);
     char32_t prev = 0;
-    for (char32_t c : cps) {
+    for (char32_t c : m_codepoints) {
         if (c == '\r')
             continue;
-        if (isCombining(c) && !out.empty() && !out.back().isSpace && out.back().utf8 != "\n") {
-            appendUtf8(out.back().utf8, c);
+        if (isCombining(c) && !out.empty() && !out.back().isSpace && !out.back().isNewline) {
+            // The last unit's bytes end the text so far: the mark joins them.
+            const std::size_t before = m_bytes.size();
+            appendUtf8(m_bytes, c);
+            out.back().length += std::uint32_t(m_bytes.size() - before);
             continue;
         }
         Unit u;
-        appendUtf8(u.utf8, c);
+        u.begin = std::uint32_t(m_bytes.size());
+        appendUtf8(m_bytes, c);
+        u.length = std::uint32_t(m_bytes.size()) - u.begin;
         u.isSpace = isSpace(c);
+        u.isNewline = c == '\n';
         u.breakBefore = (breaksAnywhere(c) || breaksAnywhere(prev)) && !noBreakBefore(c) && !noBreakAfter(prev);
-        if (c == '\n') {
+        if (u.isNewline) {
             u.font = main;
         } else if (u.isSpace && !out.empty() && provides(out.back().font, c)) {
             // A space keeps the font of the text before it.
@@ -351,76 +379,102 @@ std::vector<TextRenderer::Unit> TextRenderer::units(const std::string& utf8, TTF
                     log("TextRenderer: no font has U+%04X", unsigned(c));
             }
         }
-        out.push_back(std::move(u));
+        out.push_back(u);
         prev = c;
     }
-    return out;
 }
 
-int TextRenderer::measureUnits(const std::vector<Unit>& u, std::size_t from, std::size_t to)
+const char* TextRenderer::terminated(std::uint32_t begin, std::uint32_t length)
 {
+    m_run.assign(m_bytes, begin, length);
+    return m_run.c_str();
+}
+
+int TextRenderer::measureUnits(std::size_t from, std::size_t to)
+{
+    const std::vector<Unit>& u = m_units;
     int width = 0;
-    std::string run;
     for (std::size_t i = from; i < to;) {
+        // Units follow each other in m_bytes, so a run of one font is one range.
         TTF_Font* f = u[i].font;
-        run.clear();
+        const std::uint32_t begin = u[i].begin;
+        std::uint32_t length = 0;
         while (i < to && u[i].font == f)
-            run += u[i++].utf8;
+            length += u[i++].length;
         int w = 0, h = 0;
-        TTF_SizeUTF8(f, run.c_str(), &w, &h);
+        TTF_SizeUTF8(f, terminated(begin, length), &w, &h);
         width += w;
     }
     return width;
 }
 
-TextRenderer::Line TextRenderer::makeLine(const std::vector<Unit>& u, std::size_t from, std::size_t to, TTF_Font* main)
+void TextRenderer::makeLine(Line& line, std::size_t from, std::size_t to, TTF_Font* main, bool drawn)
 {
-    Line line;
+    const std::vector<Unit>& u = m_units;
+    line.pieces.clear();
     line.ascent = TTF_FontAscent(main);
     line.descent = -TTF_FontDescent(main);
     int x = 0;
     for (std::size_t i = from; i < to;) {
-        Piece p{u[i].font, {}, x, 0};
+        Piece p{u[i].font, u[i].begin, 0, x, 0, nullptr};
         while (i < to && u[i].font == p.font)
-            p.text += u[i++].utf8;
-        int h = 0;
-        TTF_SizeUTF8(p.font, p.text.c_str(), &p.width, &h);
+            p.length += u[i++].length;
+        const char* text = terminated(p.begin, p.length);
+        // The font library sizes a picture as it measures the text: drawing
+        // at once spares laying the text out twice.
+        if (drawn)
+            p.surface = TTF_RenderUTF8_Blended(p.font, text, SDL_Color{255, 255, 255, 255});
+        if (p.surface) {
+            p.width = p.surface->w;
+        } else {
+            int h = 0;
+            TTF_SizeUTF8(p.font, text, &p.width, &h);
+        }
         x += p.width;
         line.ascent = std::max(line.ascent, TTF_FontAscent(p.font));
         line.descent = std::max(line.descent, -TTF_FontDescent(p.font));
-        line.pieces.push_back(std::move(p));
+        line.pieces.push_back(p);
     }
     line.width = x;
     line.height = std::max(TTF_FontLineSkip(main), line.ascent + line.descent);
-    return line;
+    line.top = 0;
 }
 
-bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layout& out)
+void TextRenderer::freePieces(Layout& l)
 {
-    out = {};
+    for (std::size_t i = 0; i < l.lineCount; ++i)
+        for (Piece& p : l.lines[i].pieces)
+            if (p.surface) {
+                SDL_FreeSurface(p.surface);
+                p.surface = nullptr;
+            }
+}
+
+bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layout& out, bool drawn)
+{
+    out.lineCount = 0;
+    out.width = out.height = out.textHeight = out.offsetY = 0;
     if (utf8.empty())
         return false;
     const int size = std::clamp(style.size, 1, 2048);
-    std::vector<TTF_Font*> fallbacks = fallbacksFor(size);
-    TTF_Font* main = openFont(style.fontPath, size);
-    if (!main) {
-        if (fallbacks.empty())
-            return false;
-        main = fallbacks.front(); // the missing font was logged; text still shows
-    }
-    const std::vector<Unit> u = units(utf8, main, fallbacks);
+    const FontSet& fonts = fontSet(style.fontPath, size);
+    TTF_Font* main = fonts.main;
+    if (!main)
+        return false;
+    units(utf8, main, fonts.fallbacks);
+    const std::vector<Unit>& u = m_units;
     const int wrap = style.dimensions.width > 0 ? int(std::ceil(style.dimensions.width)) : 0;
 
     std::size_t start = 0;
     while (start <= u.size()) {
         std::size_t end = start;
-        while (end < u.size() && u[end].utf8 != "\n")
+        while (end < u.size() && !u[end].isNewline)
             ++end;
         // [start, end) is one paragraph; wrap it greedily.
         std::size_t lineStart = start;
         while (true) {
             std::size_t lineEnd = end;
-            if (wrap > 0 && measureUnits(u, lineStart, end) > wrap) {
+            if (wrap > 0 && measureUnits(lineStart, end) > wrap) {
                 std::size_t lastFit = lineStart; // the end of the longest line that fits
                 for (std::size_t i = lineStart + 1; i <= end; ++i) {
                     const bool breakable = i == end || u[i].isSpace || u[i].breakBefore;
@@ -429,14 +483,14 @@ bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layou
                     std::size_t trimmed = i;
                     while (trimmed > lineStart && u[trimmed - 1].isSpace)
                         --trimmed;
-                    if (measureUnits(u, lineStart, trimmed) > wrap)
+                    if (measureUnits(lineStart, trimmed) > wrap)
                         break;
                     lastFit = i;
                 }
                 if (lastFit == lineStart) {
                     // One word wider than the box: break inside it.
                     lastFit = lineStart + 1;
-                    while (lastFit < end && measureUnits(u, lineStart, lastFit + 1) <= wrap)
+                    while (lastFit < end && measureUnits(lineStart, lastFit + 1) <= wrap)
                         ++lastFit;
                 }
                 lineEnd = lastFit;
@@ -445,7 +499,9 @@ bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layou
             if (lineEnd < end)
                 while (visibleEnd > lineStart && u[visibleEnd - 1].isSpace)
                     --visibleEnd;
-            out.lines.push_back(makeLine(u, lineStart, visibleEnd, main));
+            if (out.lineCount == out.lines.size())
+                out.lines.emplace_back();
+            makeLine(out.lines[out.lineCount++], lineStart, visibleEnd, main, drawn);
             if (lineEnd >= end)
                 break;
             lineStart = lineEnd;
@@ -458,7 +514,8 @@ bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layou
     }
 
     int contentW = 0, contentH = 0;
-    for (Line& line : out.lines) {
+    for (std::size_t i = 0; i < out.lineCount; ++i) {
+        Line& line = out.lines[i];
         line.top = contentH;
         contentH += line.height;
         contentW = std::max(contentW, line.width);
@@ -479,7 +536,8 @@ bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layou
         out.offsetY = out.height - contentH;
         break;
     }
-    for (Line& line : out.lines) {
+    for (std::size_t i = 0; i < out.lineCount; ++i) {
+        Line& line = out.lines[i];
         const int dx = style.hAlign == TextHAlign::Left     ? 0
                        : style.hAlign == TextHAlign::Center ? (out.width - line.width) / 2
                                                             : out.width - line.width;
@@ -491,24 +549,46 @@ bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layou
 
 Size TextRenderer::measure(const std::string& utf8, const TextStyle& style)
 {
-    Layout l;
-    if (!layout(utf8, style, l))
+    if (!layout(utf8, style, m_layout, false))
         return {};
-    return {float(l.width), float(l.height)};
+    return {float(m_layout.width), float(m_layout.height)};
 }
 
-Texture2D* TextRenderer::render(const std::string& utf8, const TextStyle& style)
+Texture2D* TextRenderer::render(const std::string& utf8, const TextStyle& style, Texture2D* into)
 {
-    Layout l;
-    if (!layout(utf8, style, l))
+    const bool again = m_last.valid && utf8 == m_last.text && style.fontPath == m_last.style.fontPath &&
+                       style.size == m_last.style.size && style.dimensions == m_last.style.dimensions &&
+                       style.hAlign == m_last.style.hAlign && style.vAlign == m_last.style.vAlign;
+    const Layout& l = m_layout;
+    int width = m_last.width, height = m_last.height;
+    if (!again) {
+        if (!layout(utf8, style, m_layout, true))
+            return nullptr;
+        width = l.width;
+        height = l.height;
+    }
+    Texture2D* tex = into;
+    if (tex && !tex->reshape(width, height))
+        tex = nullptr;
+    else if (!tex)
+        tex = Texture2D::createWithArgb(width, height, std::vector<std::uint32_t>(std::size_t(width) * height));
+    if (!tex) {
+        freePieces(m_layout);
         return nullptr;
-    std::vector<std::uint8_t> px(std::size_t(l.width) * l.height * 4, 0);
-    for (std::size_t i = 0; i < px.size(); i += 4)
-        px[i] = px[i + 1] = px[i + 2] = 255;
-    for (const Line& line : l.lines) {
+    }
+    std::uint32_t* px = tex->editArgb();
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (again) {
+        std::copy(m_last.argb.begin(), m_last.argb.end(), px);
+        return tex;
+    }
+    // White everywhere; the glyphs give the alpha.
+    std::fill(px, px + count, 0x00ffffffu);
+    for (std::size_t i = 0; i < l.lineCount; ++i) {
+        const Line& line = l.lines[i];
         const int baseline = l.offsetY + line.top + line.ascent;
         for (const Piece& p : line.pieces) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = p.surface;
             if (!s)
                 continue; // a run of spaces renders nothing
             SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
@@ -519,35 +599,51 @@ Texture2D* TextRenderer::render(const std::string& utf8, const TextStyle& style)
                 const int top = baseline - TTF_FontAscent(p.font);
                 for (int y = 0; y < argb->h; ++y) {
                     const int ty = top + y;
-                    if (ty < 0 || ty >= l.height)
+                    if (ty < 0 || ty >= height)
                         continue;
                     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                                       std::size_t(y) * argb->pitch);
+                    std::uint32_t* dstRow = px + std::size_t(ty) * width;
                     for (int x = 0; x < argb->w; ++x) {
                         const int tx = p.x + x;
-                        if (tx < 0 || tx >= l.width)
+                        if (tx < 0 || tx >= width)
                             continue;
-                        const auto a = static_cast<std::uint8_t>(row[x] >> 24);
-                        std::uint8_t& dst = px[(std::size_t(ty) * l.width + tx) * 4 + 3];
-                        dst = std::max(dst, a);
+                        const std::uint32_t a = row[x] >> 24;
+                        std::uint32_t& dst = dstRow[tx];
+                        if (a > dst >> 24)
+                            dst = a << 24 | 0x00ffffffu;
                     }
                 }
                 SDL_UnlockSurface(argb);
                 if (argb != s)
                     SDL_FreeSurface(argb);
             }
-            SDL_FreeSurface(s);
         }
     }
-    return Texture2D::createWithPixels(l.width, l.height, std::move(px));
+    freePieces(m_layout);
+    // Small pictures are kept for the same text again; a large one would keep
+    // its memory for as long as the renderer lives.
+    constexpr std::size_t kLastMaxPixels = 1 << 16;
+    m_last.valid = count <= kLastMaxPixels;
+    if (m_last.valid) {
+        m_last.text = utf8;
+        m_last.style = style;
+        m_last.width = width;
+        m_last.height = height;
+        if (count > m_last.argb.capacity())
+            m_last.argb.reserve(count + count / 4);
+        m_last.argb.assign(px, px + count);
+    }
+    return tex;
 }
 
 bool TextRenderer::hasGlyph(char32_t codepoint, const TextStyle& style)
 {
     const int size = std::clamp(style.size, 1, 2048);
-    if (provides(openFont(style.fontPath, size), codepoint))
+    const FontSet& fonts = fontSet(style.fontPath, size);
+    if (provides(fonts.main, codepoint))
         return true;
-    for (TTF_Font* f : fallbacksFor(size))
+    for (TTF_Font* f : fonts.fallbacks)
         if (provides(f, codepoint))
             return true;
     return false;

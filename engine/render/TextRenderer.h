@@ -14,6 +14,7 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -60,8 +61,14 @@ public:
     // The size in pixels of what render() gives; (0, 0) for empty text.
     Size measure(const std::string& utf8, const TextStyle& style);
     // An autoreleased texture of the text, or none for empty text or when no
-    // font can be opened (logged once per font file).
-    Texture2D* render(const std::string& utf8, const TextStyle& style);
+    // font can be opened (logged once per font file). Given a texture that
+    // nothing else draws from (a label's own, when the label is its only
+    // holder), the text is drawn into it instead: it takes the text's size,
+    // keeps its storage where that is large enough, and is returned.
+    // Once a font and size have been used, rendering into a texture whose
+    // storage suffices allocates nothing here (the font library still takes
+    // a few blocks of the C heap to shape and draw each new text).
+    Texture2D* render(const std::string& utf8, const TextStyle& style, Texture2D* into = nullptr);
 
     // True when some font of the style (main or fallback) has the glyph.
     bool hasGlyph(char32_t codepoint, const TextStyle& style);
@@ -75,39 +82,91 @@ public:
 
 private:
     TextRenderer();
+    // Pieces and units name byte ranges of m_bytes, the text as laid out.
     struct Piece {
         TTF_Font* font;
-        std::string text;
+        std::uint32_t begin, length;
         int x, width;
+        SDL_Surface* surface; // laid out for rendering: the piece drawn, or none (only spaces)
     };
     struct Line {
         std::vector<Piece> pieces;
         int width = 0, ascent = 0, descent = 0, height = 0, top = 0;
     };
+    // Lines past lineCount are kept with their pieces' storage for the next text.
     struct Layout {
         std::vector<Line> lines;
+        std::size_t lineCount = 0;
         int width = 0, height = 0;       // of the texture
         int textHeight = 0, offsetY = 0; // the lines' block and where it starts
     };
     struct Unit {
-        std::string utf8; // one base character and its combining marks
+        std::uint32_t begin, length; // one base character and its combining marks
         TTF_Font* font;
         bool isSpace;
+        bool isNewline;
         bool breakBefore; // a line may start here without a space
+    };
+    // The main font of a style's path and size (or the first fallback when it
+    // cannot be opened) and the fallbacks in the order they are tried.
+    struct FontSet {
+        TTF_Font* main = nullptr;
+        std::vector<TTF_Font*> fallbacks;
+    };
+    struct FontSetKey {
+        std::string path;
+        int size;
+    };
+    struct FontSetQuery {
+        const std::string& path;
+        int size;
+    };
+    struct FontSetOrder {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const
+        {
+            return a.size != b.size ? a.size < b.size : a.path < b.path;
+        }
     };
 
     TTF_Font* openFont(const std::string& pathWithFace, int size);
     std::vector<TTF_Font*> fallbacksFor(int size);
-    bool layout(const std::string& utf8, const TextStyle& style, Layout& out);
-    std::vector<Unit> units(const std::string& utf8, TTF_Font* main, const std::vector<TTF_Font*>& fallbacks);
-    int measureUnits(const std::vector<Unit>& u, std::size_t from, std::size_t to);
-    Line makeLine(const std::vector<Unit>& u, std::size_t from, std::size_t to, TTF_Font* main);
+    const FontSet& fontSet(const std::string& mainPath, int size);
+    // `drawn`: each piece is drawn as it is measured (its picture has the
+    // measured width); the caller frees the pictures with freePieces().
+    bool layout(const std::string& utf8, const TextStyle& style, Layout& out, bool drawn);
+    static void freePieces(Layout& l);
+    void units(const std::string& utf8, TTF_Font* main, const std::vector<TTF_Font*>& fallbacks);
+    // The text of bytes [begin, begin + length) for the font library, which wants it terminated.
+    const char* terminated(std::uint32_t begin, std::uint32_t length);
+    int measureUnits(std::size_t from, std::size_t to);
+    void makeLine(Line& line, std::size_t from, std::size_t to, TTF_Font* main, bool drawn);
+    void forgetFonts(); // the font sets and the last picture depend on the fonts
 
     std::vector<std::string> m_fallbacks;
     std::string m_language;
     std::map<std::string, TTF_Font*> m_fonts; // "path#face@size"; none when it failed to open
-    std::set<char32_t> m_reportedMissing;     // characters no font has, logged once each
+    std::map<FontSetKey, FontSet, FontSetOrder> m_fontSets;
+    std::set<char32_t> m_reportedMissing; // characters no font has, logged once each
     bool m_ttfStarted = false;
+
+    // Working storage of one layout, kept with its capacity between texts.
+    std::vector<char32_t> m_codepoints;
+    std::string m_bytes;
+    std::vector<Unit> m_units;
+    std::string m_run;
+    Layout m_layout;
+
+    // The last small picture rendered, for the same text in the same style
+    // again (a label's shadow copy follows the label).
+    struct Last {
+        bool valid = false;
+        std::string text;
+        TextStyle style;
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> argb;
+    };
+    Last m_last;
 };
 
 } // namespace eng

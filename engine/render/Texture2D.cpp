@@ -110,6 +110,24 @@ void Texture2D::updatePixels(const std::uint8_t* rgba)
     ++m_version;
 }
 
+bool Texture2D::reshape(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
+        log("Texture2D: refused a %d x %d image (sides must be 1 to %d pixels)", width, height, kMaxDimension);
+        return false;
+    }
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    // A quarter to spare: the next picture is often a little larger (a
+    // number with a wider digit) and then needs no new storage.
+    if (count > m_argb.capacity())
+        m_argb.reserve(count + count / 4);
+    m_argb.resize(count);
+    m_width = width;
+    m_height = height;
+    ++m_version;
+    return true;
+}
+
 void Texture2D::updateArgb(const std::uint32_t* argb)
 {
     std::copy(argb, argb + m_argb.size(), m_argb.data());

@@ -43,6 +43,11 @@ public:
     void updatePixels(const std::uint8_t* rgba);
     // Copies width × height ARGB words into the existing storage.
     void updateArgb(const std::uint32_t* argb);
+    // Gives the texture a new size for pixels about to be written through
+    // editArgb() (a label's text drawn again): the storage is kept when it is
+    // large enough, the contents are left undefined and the version is bumped.
+    // False (and a log line) for a size out of range, which changes nothing.
+    bool reshape(int width, int height);
     // For writing the pixels in place (a target drawn on the CPU); bumps the version.
     std::uint32_t* editArgb()
     {

@@ -50,13 +50,18 @@ void Label::updateTexture()
     Texture2D* tex = nullptr;
     if (!m_text.empty() && !m_fontPath.empty()) {
         const float f = SpriteFrame::contentScaleFactor();
-        TextStyle style;
+        // Kept between renders, so that its path is copied without allocating.
+        TextStyle& style = m_style;
         style.fontPath = m_fontPath;
         style.size = std::max(1, static_cast<int>(std::lround(m_fontSize * f)));
         style.dimensions = m_dimensions * f;
         style.hAlign = m_hAlign;
         style.vAlign = m_vAlign;
-        tex = TextRenderer::getInstance().render(m_text, style);
+        // A texture that only this label holds is its own text's picture
+        // (sprites, frames, caches and pools retain what they keep): the new
+        // text is drawn into it. Anything else gets a texture of its own.
+        Texture2D* own = m_texture && m_texture->getReferenceCount() == 1 ? m_texture.get() : nullptr;
+        tex = TextRenderer::getInstance().render(m_text, style, own);
     }
     if (tex) {
         setTexture(tex);

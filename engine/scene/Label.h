@@ -1,7 +1,7 @@
 // A line or box of text in a TTF font, drawn as a sprite of the rendered
 // text and tinted by its colour. The content size is the rendered size; the
 // text is rendered again only when the text, font, size, box or alignment
-// change.
+// change, into the label's own texture while nothing else holds it.
 #pragma once
 
 #include "engine/render/TextRenderer.h"
@@ -50,6 +50,7 @@ protected:
     Size m_dimensions;
     TextHAlign m_hAlign = TextHAlign::Center;
     TextVAlign m_vAlign = TextVAlign::Top;
+    TextStyle m_style; // of the last render
 };
 
 } // namespace eng

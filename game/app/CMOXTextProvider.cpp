@@ -57,6 +57,8 @@ Table& load()
         }
         if (bad)
             eng::log("CMOXTextProvider: %s has %d entries that are not texts; they are empty", path.c_str(), bad);
+        if (table.columns.empty())
+            eng::log("CMOXTextProvider: %s holds no language: every text is empty", path.c_str());
     }
     tables().push_back(std::move(table));
     return tables().back();

@@ -82,7 +82,7 @@ bool CMOXGameManager::init()
     fillTables();
     frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
     CheckDailyChallengeMission();
-    setCharacterType(static_cast<ECharacterType>(ProfileKeys::ReadCharacterSelected()));
+    setCharacterType(ReadSelectedCharacter());
     return true;
 }
 
@@ -548,6 +548,41 @@ bool CMOXGameManager::GetIsBobbinUnlocked() const
 {
     return store().getBoolForKey(ProfileKeys::IsBobbinUnlocked, false);
 }
+bool CMOXGameManager::IsCharacterUnlocked(ECharacterType type) const
+{
+    switch (type) {
+    case CharacterMungo:
+        return true;
+    case CharacterRusko:
+        return GetIsRuskoUnlocked();
+    case CharacterPipkin:
+        return GetIsPipkinUnlocked();
+    case CharacterHank:
+        return GetIsHankUnlocked();
+    case CharacterDottie:
+        return GetIsDottieUnlocked();
+    case CharacterBarley:
+        return GetIsBarleyUnlocked();
+    case CharacterNimbo:
+        return GetIsNimboUnlocked();
+    case CharacterBobbin:
+        return GetIsBobbinUnlocked();
+    default:
+        return false;
+    }
+}
+
+ECharacterType CMOXGameManager::ReadSelectedCharacter() const
+{
+    const auto type = static_cast<ECharacterType>(ProfileKeys::ReadCharacterSelected());
+    if (IsCharacterUnlocked(type))
+        return type;
+    // Only a damaged profile selects a character it has not unlocked; playing
+    // it would give the character away.
+    eng::log("game manager: character %d is selected but not unlocked; Mungo is played", static_cast<int>(type));
+    return CharacterMungo;
+}
+
 // Missions count character unlocks.
 void CMOXGameManager::SetRuskoUnlocked()
 {

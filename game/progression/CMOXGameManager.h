@@ -128,6 +128,11 @@ public:
     bool GetIsBarleyUnlocked() const;
     bool GetIsNimboUnlocked() const;
     bool GetIsBobbinUnlocked() const;
+    // Mungo always; the others by their flag. False for a type outside the roster.
+    bool IsCharacterUnlocked(ECharacterType type) const;
+    // "KeyOfCharacterSelected" as a run may use it: a character of the roster
+    // that is unlocked, Mungo for anything else (logged).
+    ECharacterType ReadSelectedCharacter() const;
     void SetRuskoUnlocked();
     void SetPipkinUnlocked();
     void SetHankUnlocked();

@@ -10,6 +10,7 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
+#include "game/screens/CMOXCheckPointSelectionScene.h"
 
 // Starting and restarting runs: kept apart from the rest of the manager so
 // that only what builds a run needs the run controller.
@@ -29,20 +30,30 @@ void CMOXGameManager::loadGame()
 {
     canShowTutorial = store().getBoolForKey(ProfileKeys::CanShowTutorial, true);
     store().setBoolForKey(ProfileKeys::CanShowTutorial, false);
+    const ESceneType wasCurrent = currentScene, wasLast = lastScene;
     lastScene = currentScene;
     currentScene = SceneGameplay;
     CMOXSoundManager::ShredSoundManager()->StopBackgroundMusic();
     ClearCaches();
 
+    // A run that does not start leaves the current screen current.
+    auto notStarted = [&] {
+        currentScene = wasCurrent;
+        lastScene = wasLast;
+        gameLayer = nullptr;
+    };
     if (!FetchGameInfo()) {
-        eng::log("game manager: the mode file of mode %d is missing or empty; the run does not start",
-                 static_cast<int>(gameMode));
+        eng::log("game manager: the mode file \"%s\" is missing or empty; the run does not start",
+                 GetGameModeFileName(gameMode));
+        notStarted();
         return;
     }
     const eng::Value& checkPoints = eng::valueFor(gameInfo, "CheckPoints");
     if (static_cast<int>(checkPoints.asValueVector().size()) < checkPointType) {
-        eng::log("game manager: the mode file has %zu checkpoints, fewer than checkpoint %d; the run does not start",
-                 checkPoints.asValueVector().size(), checkPointType);
+        eng::log("game manager: the mode file \"%s\" has %zu checkpoints, fewer than checkpoint %d; the run does "
+                 "not start",
+                 GetGameModeFileName(gameMode), checkPoints.asValueVector().size(), checkPointType);
+        notStarted();
         return;
     }
 
@@ -57,6 +68,8 @@ void CMOXGameManager::loadGame()
     frames().addSpriteFramesWithFiles(sheets);
 
     BuildAndShowRun(0.7f);
+    if (!gameLayer)
+        notStarted();
 }
 
 void CMOXGameManager::GameRestartSetup()
@@ -69,8 +82,8 @@ void CMOXGameManager::GameRestartSetup()
     if (gameMode == GameModeEndless) {
         checkPointType = 1;
     } else {
-        int unlocked = store().getIntegerForKey(ProfileKeys::UnlockedCheckPointKeys[arcadeTheme],
-                                                ProfileKeys::UnlockedCheckPointDefault);
+        // A count out of range opens nothing more than the first checkpoint.
+        const int unlocked = GetNumberOfCheckPointsUnlocked(arcadeTheme);
         if (checkPointType > unlocked)
             checkPointType = unlocked;
     }

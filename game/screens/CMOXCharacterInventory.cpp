@@ -119,9 +119,14 @@ EGadgetType CMOXCharacterInventory::GadgetInSlot(int slot)
         eng::log("inventory: \"%s\" holds %d, which is no gadget; the slot shows empty", slotKey(slot), g);
         return GadgetNone;
     }
-    // A slot that is not bought holds nothing, and a gadget shows in its first slot only.
+    // A slot that is not bought holds nothing, nor does one holding a gadget
+    // not owned; a gadget shows in its first slot only.
     if (!IsSlotBought(slot))
         return GadgetNone;
+    if (CMOXGadget::GetLevelForGadget(static_cast<EGadgetType>(g)) <= 0) {
+        eng::log("inventory: \"%s\" holds gadget %d, which is not owned; the slot shows empty", slotKey(slot), g);
+        return GadgetNone;
+    }
     for (int earlier = 1; earlier < slot; ++earlier)
         if (GadgetInSlot(earlier) == g)
             return GadgetNone;
@@ -290,8 +295,13 @@ void CMOXCharacterInventory::setVisible(bool visible)
     UpdateScreen();
     if (CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->getTutorialLayerForProfileScene();
         hint && !hint->getParent()) {
-        addChild(hint, kTutorialZ);
-        if (!hint->ShowInstructionForInventory(this))
+        // Over the whole screen, so that the tab buttons and the back button
+        // of the profile screen lie under the veil and not over GOT IT.
+        eng::Node* screen = this;
+        while (screen->getParent())
+            screen = screen->getParent();
+        screen->addChild(hint, kTutorialZ);
+        if (!hint->ShowInstructionForInventory(screen))
             hint->removeFromParentAndCleanup(true);
     }
 }

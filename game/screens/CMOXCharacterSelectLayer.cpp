@@ -113,27 +113,7 @@ const CMOXCharacterSelectLayer::Unlock& CMOXCharacterSelectLayer::UnlockFor(ECha
 
 bool CMOXCharacterSelectLayer::IsCharacterUnlocked(ECharacterType type)
 {
-    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
-    switch (type) {
-    case CharacterMungo:
-        return true;
-    case CharacterRusko:
-        return m->GetIsRuskoUnlocked();
-    case CharacterPipkin:
-        return m->GetIsPipkinUnlocked();
-    case CharacterHank:
-        return m->GetIsHankUnlocked();
-    case CharacterDottie:
-        return m->GetIsDottieUnlocked();
-    case CharacterBarley:
-        return m->GetIsBarleyUnlocked();
-    case CharacterNimbo:
-        return m->GetIsNimboUnlocked();
-    case CharacterBobbin:
-        return m->GetIsBobbinUnlocked();
-    default:
-        return false;
-    }
+    return CMOXGameManager::sharedGameManager()->IsCharacterUnlocked(type);
 }
 
 bool CMOXCharacterSelectLayer::popupOpen() const
@@ -184,7 +164,9 @@ bool CMOXCharacterSelectLayer::init()
     manager->setCharacterType(m_initial);
     m_shown = m_initial;
 
+    float boardBottom = 0.42f * H;
     if (eng::Sprite* board = CMOXButton::spriteForPicture("character_select.png")) {
+        boardBottom -= board->getContentSize().height / 2;
         board->setPosition({ox + vw / 2, 0.42f * H});
         board->setScaleX(f);
         addChild(board, 1);
@@ -225,6 +207,16 @@ bool CMOXCharacterSelectLayer::init()
     m_unlockLabel = makeLabel("", 28, {ox + vw / 2, 0.3f * H}, this, 5);
     if (m_unlockLabel)
         m_unlockLabel->setColor(eng::Color3B(0, 0, 0));
+    // Two lines of a long language must not run onto the board or the button.
+    float buttonTop = 0.22f * H;
+    if (eng::Sprite* unlock = CMOXButton::spriteForPicture("btn_characterinventory01.png"))
+        buttonTop += unlock->getContentSize().height / 2;
+    if (boardBottom > buttonTop) {
+        m_unlockBandY = (boardBottom + buttonTop) / 2;
+        m_unlockBandHeight = boardBottom - buttonTop;
+        if (m_unlockLabel)
+            m_unlockLabel->setPositionY(m_unlockBandY);
+    }
 
     // The balances, cookies left and lasagnas right.
     const float y = 0.8f * H;
@@ -317,7 +309,18 @@ void CMOXCharacterSelectLayer::MakeArrowHideAndShow(ECharacterType type)
     m_left->setEnabled(type != CharacterMungo);
     m_right->setVisible(type != CharacterBobbin);
     m_right->setEnabled(type != CharacterBobbin);
-    fitLabel(m_unlockLabel.get(), 0.8f);
+    fitUnlockLabel(0.8f);
+}
+
+void CMOXCharacterSelectLayer::fitUnlockLabel(float share)
+{
+    eng::Label* label = m_unlockLabel.get();
+    fitLabel(label, share);
+    if (!label || m_unlockBandHeight <= 0)
+        return;
+    const float height = label->getContentSize().height * label->getScale();
+    if (height > 0.95f * m_unlockBandHeight)
+        label->setScale(label->getScale() * 0.95f * m_unlockBandHeight / height);
 }
 
 void CMOXCharacterSelectLayer::UpdateCharacterUnlockString()
@@ -332,7 +335,7 @@ void CMOXCharacterSelectLayer::UpdateCharacterUnlockString()
     }
     m_unlockLabel->setString(text(UnlockFor(m_shown).offerText));
     m_unlockLabel->setVisible(true);
-    fitLabel(m_unlockLabel.get(), 0.6f);
+    fitUnlockLabel(0.6f);
 }
 
 void CMOXCharacterSelectLayer::UpdateSelectButton()

@@ -97,6 +97,11 @@ private:
     eng::RefPtr<eng::Node> m_strip;
     eng::RefPtr<CMOXButton> m_selectButton, m_left, m_right;
     eng::RefPtr<eng::Label> m_selectedLabel, m_cookieLabel, m_lasagnaLabel, m_unlockLabel, m_nameLabel;
+    // The band between the name board and the unlock buttons that the
+    // unlock text keeps to: its middle and its height.
+    float m_unlockBandY = 0;
+    float m_unlockBandHeight = 0;
+    void fitUnlockLabel(float share);
     eng::RefPtr<CMOXCharacterSelectPopup> m_popup;
     std::array<eng::RefPtr<eng::Sprite>, kCharacterCount> m_banners;
     std::array<eng::RefPtr<CMOXButton>, kCharacterCount> m_unlockButtons;

@@ -54,11 +54,11 @@ eng::UserDefault& store()
     return eng::UserDefault::getInstance();
 }
 
-// A price list entry: a number, or a string of digits.
+// A price list entry: a whole number, or a string of digits; -1 for anything else.
 int priceValue(const eng::Value& v)
 {
     long n = 0;
-    if (v.isNumber()) {
+    if (v.getType() == eng::Value::Type::Integer) {
         n = static_cast<long>(v.asInt64());
     } else if (v.isString()) {
         const std::string s = v.asString();
@@ -71,6 +71,18 @@ int priceValue(const eng::Value& v)
         return -1;
     }
     return n < 0 || n > INT_MAX ? -1 : static_cast<int>(n);
+}
+
+// The lasagnas the screen may spend; a damaged store's negative balance buys
+// nothing, shows as 0, and is left as it is.
+int lasagnaBalance()
+{
+    const int value = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
+    if (value < 0) {
+        eng::log("checkpoints: \"%s\" holds %d; read as 0", ProfileKeys::Lasagnas, value);
+        return 0;
+    }
+    return value;
 }
 
 } // namespace
@@ -172,7 +184,7 @@ bool CMOXCheckPointSelectionScene::init()
     // 2. Prices and the open checkpoints of the stage.
     PriceList = CMOXGameManager::GetDictionaryForFilename("CheckPoints.plist");
     if (PriceList.empty())
-        eng::log("checkpoints: CheckPoints.plist is missing or empty; every checkpoint costs 0");
+        eng::log("checkpoints: CheckPoints.plist is missing or empty; no checkpoint is for sale");
     const auto stage = PriceList.find(kPriceEntries[theme()]);
     if (stage != PriceList.end() && stage->second.isMap())
         StagePrices = stage->second.asValueMap();
@@ -202,13 +214,12 @@ bool CMOXCheckPointSelectionScene::init()
 int CMOXCheckPointSelectionScene::priceOf(int number) const
 {
     const auto it = StagePrices.find("CheckPoint" + std::to_string(number));
-    if (it == StagePrices.end())
-        return 0;
-    const int price = priceValue(it->second);
+    const int price = it == StagePrices.end() ? -1 : priceValue(it->second);
     if (price < 0) {
-        eng::log("checkpoints: the price of checkpoint %d of %s is not a count of lasagnas; it counts 0", number,
-                 kPriceEntries[theme()]);
-        return 0;
+        // A checkpoint that cannot be priced is not sold (it would be free).
+        eng::log("checkpoints: CheckPoints.plist gives checkpoint %d of %s no count of lasagnas; it is not for sale",
+                 number, kPriceEntries[theme()]);
+        return kNoPrice;
     }
     return price;
 }
@@ -237,7 +248,7 @@ void CMOXCheckPointSelectionScene::loadCheckPointLayer()
     const float left = visibleOrigin().x;
     Pages = eng::Node::create();
     addChild(Pages.get(), 10);
-    const int lasagnas = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
+    const int lasagnas = lasagnaBalance();
     for (int i = 0; i < kCheckPoints; ++i) {
         Page& page = PagesData[i];
         const eng::Vec2 centre{left + (i + 0.5f) * vw, 0.45f * w.height};
@@ -255,14 +266,16 @@ void CMOXCheckPointSelectionScene::loadCheckPointLayer()
             page.lock->setPosition(centre);
             Pages->addChild(page.lock.get(), 4);
         }
-        const int price = priceOf(i + 1);
-        const std::string priceText = std::to_string(price);
+        const bool open = i < mUnlockedCheckPointIndex;
+        const int price = open ? 0 : priceOf(i + 1);
+        const std::string priceText = price == kNoPrice ? std::string() : std::to_string(price);
         struct Text {
             std::string text;
             float size, y;
         } const texts[] = {{CMOXTextProvider::getLocalizedString(42), 40, 0.6f},
                            {CMOXTextProvider::getLocalizedString(137), 20, 0.37f},
                            {fill(43, {priceText}), 30, 0.32f}};
+        eng::Label* placed[3][2] = {};
         for (std::size_t t = 0; t < 3; ++t) {
             eng::Label* shadow = nullptr;
             eng::Label* label = addShadowedLabel(Pages.get(), texts[t].text, texts[t].size,
@@ -272,12 +285,28 @@ void CMOXCheckPointSelectionScene::loadCheckPointLayer()
             if (t == 2) {
                 label->setColor(eng::Color3B(255, 128, 0));
                 UnlockRequirementString = label;
+                // Nothing to pay for a checkpoint that is not for sale.
+                label->setVisible(price != kNoPrice);
+                shadow->setVisible(price != kNoPrice);
             }
+            placed[t][0] = label;
+            placed[t][1] = shadow;
             page.texts.push_back(shadow);
             page.texts.push_back(label);
         }
-        const bool open = i < mUnlockedCheckPointIndex;
-        const bool affordable = lasagnas >= price;
+        // A hint that takes more room than the English one (taller script,
+        // longer words) moves up, clear of the price below it.
+        if (placed[1][0] && placed[2][0]) {
+            const float hintBottom =
+                placed[1][0]->getPositionY() - placed[1][0]->getContentSize().height * placed[1][0]->getScaleY() / 2;
+            const float priceTop =
+                placed[2][0]->getPositionY() + placed[2][0]->getContentSize().height * placed[2][0]->getScaleY() / 2;
+            if (const float lift = priceTop + 2 - hintBottom; lift > 0)
+                for (eng::Label* l : placed[1])
+                    if (l)
+                        l->setPositionY(l->getPositionY() + lift);
+        }
+        const bool affordable = price != kNoPrice && lasagnas >= price;
         if (open || affordable) {
             page.button = makeButton(i, kStagePictures[theme()], {left + (i + 0.51f) * vw, 0.45f * w.height}, true);
             if (page.lock)
@@ -399,8 +428,6 @@ void CMOXCheckPointSelectionScene::CheckPointButtonBeginCallback(eng::Ref* sende
         p->setScale(1.1f);
 
     const int n = mUnlockedCheckPointIndex;
-    const int lasagnas = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
-    const int price = priceOf(b + 1);
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
     if (b < n) {
         setKeypadEnabled(false);
@@ -411,9 +438,22 @@ void CMOXCheckPointSelectionScene::CheckPointButtonBeginCallback(eng::Ref* sende
         PendingUnlock = 0;
         manager->setCheckPointType(CurrentPage);
         manager->loadGame();
+        if (!manager->getGameLayer()) {
+            // The run could not start (its data is missing): the screen comes back.
+            eng::log("checkpoints: the run of checkpoint %d did not start; the screen stays", CurrentPage);
+            setVisible(true);
+            setKeypadEnabled(true);
+            BackButton->setEnabled(true);
+        }
         return;
     }
-    if (lasagnas >= price) {
+    const int lasagnas = lasagnaBalance();
+    const int price = priceOf(b + 1);
+    if (price == kNoPrice && b == n) {
+        PendingUnlock = 0;
+        return;
+    }
+    if (price == kNoPrice || lasagnas >= price) {
         if (b == n) {
             PendingUnlock = b;
             openPopup(kPopupConfirm, 0,
@@ -467,8 +507,10 @@ void CMOXCheckPointSelectionScene::UpdateScreen()
     if (PendingUnlock == 0 || PendingUnlock != n || n >= kCheckPoints)
         return;
     const int price = priceOf(n + 1);
-    const int lasagnas = store().getIntegerForKey(ProfileKeys::Lasagnas, 0);
+    const int lasagnas = lasagnaBalance();
     PendingUnlock = 0;
+    if (price == kNoPrice)
+        return;
     if (lasagnas < price) {
         // The balance changed since the offer: nothing is bought.
         eng::log("checkpoints: %d lasagnas no longer pay for checkpoint %d (%d)", lasagnas, n + 1, price);

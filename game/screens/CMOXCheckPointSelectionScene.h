@@ -28,6 +28,8 @@ public:
     static constexpr float kSwipeDistance = 60;
     static constexpr int kPopupConfirm = 3;
     static constexpr int kPopupInformation = 7;
+    // The price of a checkpoint the price list does not price: it is not for sale.
+    static constexpr int kNoPrice = -1;
 
     static eng::Scene* GetScene();
     static CMOXCheckPointSelectionScene* create();
@@ -69,7 +71,7 @@ public:
     bool getSliding() const { return Sliding; }
     int getPendingUnlock() const { return PendingUnlock; }
     // The price of checkpoint `number` (1-based): the stage's price list
-    // entry, 0 when absent or unusable.
+    // entry, a count of lasagnas; kNoPrice when absent or unusable.
     int priceOf(int number) const;
     CMOXButton* getCheckPointButton(int index) const;
     eng::Sprite* getLock(int index) const;

@@ -152,10 +152,12 @@ bool CMOXDailyChallange::init()
         addChild(board, 1);
         rewardHalf = board->getContentSize().height * board->getScaleY() / 2;
     }
+    float todayHalf = 0;
     if (eng::Sprite* board = picture("daily_challenge_1.png")) {
         board->setPosition(today);
         board->setScaleX(f);
         addChild(board, 1);
+        todayHalf = board->getContentSize().height * board->getScaleY() / 2;
     }
     const eng::Vec2 boxAt(reward.x, reward.y - 100);
     if (eng::Sprite* stand = picture("frame_bg01.png")) {
@@ -227,7 +229,8 @@ bool CMOXDailyChallange::init()
         if (!name.empty() && eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name + ".png"))
             meal = eng::Sprite::createWithSpriteFrameName(name + ".png");
         else if (entry.isMap())
-            eng::log("daily challenge screen: meal %d of challenge %d has no picture", i + 1, challenge);
+            eng::log("daily challenge screen: meal %d of challenge %d in \"%s\" has no picture", i + 1, challenge,
+                     kDataFile);
         if (meal) {
             meal->setPosition(ox + r * mealX[i], 0.752f * H);
             addChild(meal, 3);
@@ -239,7 +242,14 @@ bool CMOXDailyChallange::init()
     rewardsLabel = addLabel(text(104), 26, {today.x + 230 * r, today.y + 50}, kBlack);
     prizeLabel = addLabel("", 41, {today.x + 230 * r, today.y}, kRed);
     unitLabel = addLabel("", 34, {today.x + 230 * r, today.y - 50}, kBlack);
-    addLabel(text(105), 21, {today.x - 115 * r, today.y - 75}, kBlack);
+    // Two lines of a taller script stay inside today's board, above its rim.
+    if (eng::Label* collections = addLabel(text(105), 21, {today.x - 115 * r, today.y - 75}, kBlack);
+        collections && todayHalf > 0) {
+        const float lowest = today.y - 0.85f * todayHalf;
+        const float bottom = collections->getPositionY() - collections->getContentSize().height / 2;
+        if (bottom < lowest)
+            collections->setPositionY(collections->getPositionY() + lowest - bottom);
+    }
     if (!prizeLabel || !unitLabel || !rewardsLabel)
         return false;
 
@@ -312,14 +322,32 @@ void CMOXDailyChallange::UpdateScreen(int day, int streak)
     if (streak > 4)
         tick(5, streak == day);
 
+    // Two lines of the prize ("Mystery\n Box") in a tall script reach up
+    // to "Rewards:": the prize moves down, clear of it.
+    if (rewardsLabel) {
+        prizeLabel->setPositionY(rewardsLabel->getPositionY() - 50);
+        const float rewardsBottom =
+            rewardsLabel->getPositionY() - rewardsLabel->getContentSize().height * rewardsLabel->getScaleY() / 2;
+        const float prizeTop =
+            prizeLabel->getPositionY() + prizeLabel->getContentSize().height * prizeLabel->getScaleY() / 2;
+        if (prizeTop > rewardsBottom)
+            prizeLabel->setPositionY(prizeLabel->getPositionY() - (prizeTop - rewardsBottom));
+    }
+
     // 4. Long words in small boxes.
     unitLabel->setScale(1);
     fitWidth(unitLabel.get(), 0.2f * vw, language() == kLanguageGerman ? 0.5f : 0.7f);
+    // The columns stand 165 to 170 points apart: a label that would still
+    // reach its neighbour is narrowed to keep a gap between the two.
+    const float pitch = 160 * vw / eng::Director::getInstance()->getWinSize().width;
     for (int c = 0; c < 4; ++c) {
         eng::Label* label = dayLabels[static_cast<std::size_t>(c)].get();
         if (label && language() != kLanguageItalian) {
             label->setScale(1);
             fitWidth(label, 0.2f * vw, 0.5f);
+            const float width = label->getContentSize().width * label->getScale();
+            if (width > 0.85f * pitch)
+                label->setScale(label->getScale() * 0.85f * pitch / width);
         }
     }
 }

@@ -38,6 +38,7 @@ public:
     // Columns 1 to 5.
     eng::Label* getDayLabel(int column) const { return dayLabels[static_cast<std::size_t>(column - 1)].get(); }
     eng::Sprite* getTick(int column) const { return ticks[static_cast<std::size_t>(column - 1)].get(); }
+    eng::Label* getRewardsLabel() const { return rewardsLabel.get(); }
     eng::Label* getPrizeLabel() const { return prizeLabel.get(); }
     eng::Label* getUnitLabel() const { return unitLabel.get(); }
     CMOXButton* getBackButton() const { return backButton.get(); }

@@ -119,6 +119,8 @@ bool CMOXGameMenuTitleScene::init()
     CMOXGameUtils::FitInShownRect({MoreGamesButton.get(), PrivacyPolicyButton.get(), ContactUsButton.get()});
     scalePicture(PlayButton.get(), 1.05f, 1.05f);
     PlayButton->setText(CMOXTextProvider::getLocalizedString(187), kFont, 48);
+    // Clear of the play sign at the left of the picture.
+    PlayButton->setTextRoom(0.27f, 0.04f);
     PlayButton->setPosition({0.5f * w.width, 0.19f * w.height});
     addChild(PlayButton.get(), 2);
     setKeypadEnabled(true);
@@ -163,6 +165,16 @@ bool CMOXGameMenuTitleScene::init()
         // Within the visible width whatever the scale.
         const float width = NoticeLabel->getContentSize().width * imageScale;
         NoticeLabel->setScale(width > 0.95f * visible.width ? imageScale * 0.95f * visible.width / width : imageScale);
+        // In the band under the row of small buttons, which would otherwise
+        // hide the top of its letters.
+        const float rowBottom = 80 - MoreGamesButton->getMenuItem()->getContentSize().height *
+                                         MoreGamesButton->getMenuItem()->getScaleY() / 2;
+        const float height = NoticeLabel->getContentSize().height * NoticeLabel->getScale();
+        if (rowBottom > 0 && NoticeLabel->getPositionY() + height / 2 > rowBottom) {
+            if (height > 0.9f * rowBottom)
+                NoticeLabel->setScale(NoticeLabel->getScale() * 0.9f * rowBottom / height);
+            NoticeLabel->setPositionY(rowBottom / 2);
+        }
         addChild(NoticeLabel.get(), 2);
     }
     return true;

@@ -44,22 +44,26 @@ constexpr CharacterArt kCharacterPictures[] = {
     {"bobbin.png", false},
 };
 
-CMOXButton* modeButton(const char* picture, int text, float labelShift, CMOXMainMenuScene* menu,
-                       eng::SEL_MenuHandler action)
+// The share of a mode picture's width that its emblem (the flag, the rings)
+// takes at the left, and of the rim at the right.
+constexpr float kModeEmblemShare = 0.37f;
+constexpr float kRimShare = 0.04f;
+// The cart of the shop picture.
+constexpr float kCartShare = 0.32f;
+
+CMOXButton* modeButton(const char* picture, int text, CMOXMainMenuScene* menu, eng::SEL_MenuHandler action)
 {
     CMOXButton* b = CMOXButton::createScalable(picture, menu, action);
     if (!b)
         return nullptr;
     b->setText(CMOXTextProvider::getLocalizedString(text), kFont, 36);
-    b->setOffset({labelShift, 0});
+    // The label sits right of the emblem, in the part of the picture left free.
+    b->setTextRoom(kModeEmblemShare, kRimShare);
     const float width = b->getMenuItem()->getContentSize().width;
-    if (eng::MenuItemLabel* label = b->getButtonText()) {
-        if (label->getContentSize().width * label->getScale() > width / 2) {
-            label->setScale(0.8f);
-            if (eng::Label* shadow = b->getButtonTextLabelBlack())
-                shadow->setScale(0.8f);
-        }
-    }
+    // The shadow is a child of the label and follows its scale.
+    if (eng::MenuItemLabel* label = b->getButtonText())
+        if (label->getContentSize().width * label->getScale() > width / 2)
+            label->setScale(std::min(label->getScale(), 0.8f));
     return b;
 }
 
@@ -134,10 +138,8 @@ bool CMOXMainMenuScene::init()
     DisplayCurrentlySlectedCharacter();
 
     // 3. The two modes.
-    ArcadeButton = modeButton("btn_arcard01.png", 91, 40, this, menu_selector(CMOXMainMenuScene::ArcadeButtonCallback));
-    // Both mode pictures carry their emblem at the left: both labels move right, clear of it.
-    EndlessButton =
-        modeButton("btn_endless01.png", 92, 40, this, menu_selector(CMOXMainMenuScene::EndlessButtonCallback));
+    ArcadeButton = modeButton("btn_arcard01.png", 91, this, menu_selector(CMOXMainMenuScene::ArcadeButtonCallback));
+    EndlessButton = modeButton("btn_endless01.png", 92, this, menu_selector(CMOXMainMenuScene::EndlessButtonCallback));
     if (!ArcadeButton || !EndlessButton)
         return false;
     ArcadeButton->setPosition({origin.x + 0.75f * visible.width, 0.26f * w.height});
@@ -179,6 +181,8 @@ bool CMOXMainMenuScene::init()
     }
     for (const auto& [button, text] : bottom) {
         button->setText(CMOXTextProvider::getLocalizedString(text), kFont, 36);
+        if (button == ShopButton.get())
+            button->setTextRoom(kCartShare, kRimShare);
         scalePicture(button, scaleX, 1);
         button->setPosition({x, 90});
         addChild(button, 5);
@@ -324,6 +328,13 @@ void CMOXMainMenuScene::EndlessButtonCallback(eng::Ref*)
     setVisible(false);
     manager->setGameMode(GameModeEndless);
     manager->loadGame();
+    if (!manager->getGameLayer()) {
+        // The run could not start (its data is missing): the menu comes back.
+        eng::log("main menu: the Endless run did not start; the menu stays");
+        setVisible(true);
+        setKeypadEnabled(true);
+        EndlessButton->setEnabled(true);
+    }
 }
 
 void CMOXMainMenuScene::ShopButtonCallback(eng::Ref*)

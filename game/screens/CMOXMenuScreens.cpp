@@ -1,9 +1,8 @@
 #include "game/screens/CMOXMenuScreens.h"
 
 #include "engine/core/Director.h"
-#include "engine/io/UserDefault.h"
 #include "game/app/CMOXTextProvider.h"
-#include "game/progression/CMOXProfileKeys.h"
+#include "game/progression/CMOXGameManager.h"
 
 #include <iterator>
 
@@ -88,8 +87,7 @@ void scalePicture(CMOXButton* button, float sx, float sy)
 
 ECharacterType selectedCharacter()
 {
-    const int type = eng::UserDefault::getInstance().getIntegerForKey(ProfileKeys::KeyOfCharacterSelected, 0);
-    return type >= CharacterMungo && type <= CharacterBobbin ? static_cast<ECharacterType>(type) : CharacterMungo;
+    return CMOXGameManager::sharedGameManager()->ReadSelectedCharacter();
 }
 
 } // namespace CMOXMenuScreens

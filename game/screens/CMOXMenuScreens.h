@@ -36,7 +36,8 @@ eng::Label* addShadowedLabel(eng::Node* parent, const std::string& text, float s
 // button itself would move its picture away from where it is placed).
 void scalePicture(CMOXButton* button, float sx, float sy);
 
-// The character the profile has selected; a value outside the roster is Mungo.
+// The character the profile has selected; a value outside the roster, or a
+// character not unlocked, is Mungo.
 ECharacterType selectedCharacter();
 
 } // namespace CMOXMenuScreens

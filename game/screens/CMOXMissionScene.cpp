@@ -234,6 +234,22 @@ bool CMOXMissionScene::init()
     progress = CMOXMissionManager::sharedManager()->getMissionDataDictionary();
     texts = eng::FileUtils::getInstance().getValueMapFromFile(kTextFile);
     progressRows = BuildRows(progress);
+    if (texts.empty())
+        eng::log("missions screen: \"%s\" is missing or empty; no mission can be named", kTextFile);
+    for (const auto& [kind, entries] : texts)
+        if (!entries.isVector())
+            eng::log("missions screen: \"%s\" holds no list of missions for \"%s\"", kTextFile, kind.c_str());
+    // A mission the text file does not name is left out.
+    std::erase_if(progressRows, [this](const Row& row) {
+        const eng::ValueMap* text = textFor(row);
+        const auto name = text ? text->find("name") : eng::ValueMap::const_iterator();
+        if (text && name != text->end() && name->second.isString() && !name->second.asString().empty())
+            return false;
+        if (!texts.empty())
+            eng::log("missions screen: \"%s\" has no name for mission %d of \"%s\"; it is left out", kTextFile,
+                     row.index + 1, row.kind.c_str());
+        return true;
+    });
 
     // 4. Back.
     backButton =

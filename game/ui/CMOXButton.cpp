@@ -216,9 +216,19 @@ void CMOXButton::placeText()
     if (!MenuItem)
         return;
     const eng::Size button = MenuItem->getContentSize();
+    const float room = button.width * (1 - m_roomLeft - m_roomRight);
+    const float centre = button.width * m_roomLeft + room / 2;
     ButtonText->setAnchorPoint({0.5f, 0.5f});
-    ButtonText->setPosition({button.width / 2 + m_textOffset.x, button.height / 2 + m_textOffset.y});
-    ButtonText->setScale(textSize.width > 0.8f * button.width ? 0.75f * button.width / textSize.width : 1.0f);
+    ButtonText->setPosition({centre + m_textOffset.x, button.height / 2 + m_textOffset.y});
+    if (m_roomLeft > 0 || m_roomRight > 0)
+        // Beside an emblem the text fills the part left free, with a small margin.
+        ButtonText->setScale(std::min(1.0f, 0.92f * room / std::max(textSize.width, 1.0f)));
+    else
+        ButtonText->setScale(textSize.width > 0.8f * room ? 0.75f * room / textSize.width : 1.0f);
+    // Two lines of a tall script stay off the picture's rim.
+    const float height = textSize.height * ButtonText->getScaleY();
+    if (height > 0.85f * button.height && height > 0)
+        ButtonText->setScale(ButtonText->getScaleY() * 0.85f * button.height / height);
 }
 
 void CMOXButton::setText(const std::string& text, const std::string& font, float size)
@@ -288,6 +298,13 @@ void CMOXButton::setScaleForSelectedItem(float factor)
 void CMOXButton::setOffset(const eng::Vec2& offset)
 {
     m_textOffset = offset;
+    placeText();
+}
+
+void CMOXButton::setTextRoom(float leftShare, float rightShare)
+{
+    m_roomLeft = std::clamp(leftShare, 0.0f, 0.9f);
+    m_roomRight = std::clamp(rightShare, 0.0f, 0.9f - m_roomLeft);
     placeText();
 }
 

@@ -46,7 +46,8 @@ public:
                                       eng::SEL_MenuHandler touchEnd = nullptr, bool scaleFlag = true);
 
     // Text, font and size of the label and its shadow; a label wider than
-    // 80 % of the button is scaled down to 75 % of it.
+    // 80 % of the button is scaled down to 75 % of it, and one taller than
+    // 85 % of the button to 85 % of its height.
     void setText(const std::string& text, const std::string& font = kFont, float size = 34);
     void setEnabled(bool enabled);
     bool getEnabled() const { return m_buttonEnabled; }
@@ -54,6 +55,11 @@ public:
     void setScaleForSelectedItem(float factor);
     // Moves the text away from the button's centre.
     void setOffset(const eng::Vec2& offset);
+    // Keeps the text clear of an emblem drawn at a side of the picture: the
+    // shares of the picture's width, at the left and at the right, that the
+    // text leaves free. The text is centred in the rest (plus the offset) and
+    // narrowed, when it is wider, to 92 % of the rest.
+    void setTextRoom(float leftShare, float rightShare);
     void setScrollable(bool scrollable);
     bool getScrollable() const { return Scrollable; }
     // Shows the other picture of a toggle without calling back.
@@ -93,4 +99,6 @@ protected:
     bool m_movedDuringTouch = false;
     eng::Size m_touchArea;
     eng::Vec2 m_textOffset;
+    float m_roomLeft = 0;
+    float m_roomRight = 0;
 };

@@ -201,11 +201,22 @@ void CMOXPopup::OkButtonCallback(eng::Ref*)
     eng::RefPtr<CMOXPopup> keep(this);
     close();
     if (m_popupScreen == kScreenPlayEndless) {
-        if (eng::Node* parent = getParent())
+        eng::RefPtr<eng::Node> parent(getParent());
+        if (parent)
             parent->setVisible(false);
         CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+        const EGameModes mode = manager->getGameMode();
         manager->setGameMode(GameModeEndless);
         manager->loadGame();
+        if (!manager->getGameLayer()) {
+            // No run (its data is missing): the screen under the popup comes back as
+            // it was, and its owner forgets the popup as if it had been cancelled.
+            manager->setGameMode(mode);
+            if (parent)
+                parent->setVisible(true);
+            if (Delegate)
+                Delegate->PopupCancelCallBack(this);
+        }
         return;
     }
     if (Delegate)

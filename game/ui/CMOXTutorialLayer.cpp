@@ -53,8 +53,18 @@ eng::Size scaledSizeOf(eng::Node* target)
 {
     if (!target)
         return {};
-    const eng::Size s = target->getContentSize();
-    return {s.width * std::abs(target->getScaleX()), s.height * std::abs(target->getScaleY())};
+    eng::Size s = target->getContentSize();
+    float sx = std::abs(target->getScaleX()), sy = std::abs(target->getScaleY());
+    // A button is a menu as large as the window, and its item may take touches
+    // far around it: what is seen of it is the item's picture.
+    if (auto* button = dynamic_cast<CMOXButton*>(target); button && button->getMenuItem()) {
+        const MOXMenuItem* item = button->getMenuItem();
+        const eng::Node* picture = item->getNormalImage() ? item->getNormalImage() : item;
+        s = picture->getContentSize();
+        sx *= std::abs(item->getScaleX() * picture->getScaleX());
+        sy *= std::abs(item->getScaleY() * picture->getScaleY());
+    }
+    return {s.width * sx, s.height * sy};
 }
 
 eng::Sprite* pictureSprite(const char* name)
@@ -370,12 +380,12 @@ bool CMOXTutorialLayer::ShowInstructionForLRButton(eng::Node* left, eng::Node* r
             addChild(picture, kChildZ);
         }
         if (eng::Sprite* arrow = pictureSprite(kArrowFrame)) {
-            arrow->setRotation(90);
+            // Just above the button, pointing down at it.
             arrow->setFlipX(c.button == right);
             const eng::Size as = arrow->getContentSize();
-            arrow->setPosition({at.x, at.y + size.height * 0.5f + as.width * 0.6f});
+            arrow->setPosition({at.x, at.y + size.height * 0.5f + as.height * 0.6f});
             addChild(arrow, kChildZ);
-            top = std::max(top, arrow->getPositionY() + as.width * 0.5f);
+            top = std::max(top, arrow->getPositionY() + as.height * 0.5f);
             if (!m_arrow)
                 m_arrow = arrow;
         }

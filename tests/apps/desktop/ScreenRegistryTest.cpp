@@ -6,6 +6,8 @@
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameMenuTitleScene.h"
+#include "game/ui/CMOXPopup.h"
 #include "game/ui/CMOXTutorialLayer.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -35,6 +37,27 @@ TEST(ScreenRegistry, TheTutorialScreenShowsTheFirstHintOverAPausedRun)
     }
     CMOXGameManager::purgeSharedGameManager();
     CMOXScores::purgeSharedScores();
+}
+
+TEST(ScreenRegistry, TheNetworkScreenIsTheTitleAnsweringMoreGamesWithoutANetwork)
+{
+    if (!uitest::haveAssetTree())
+        GTEST_SKIP() << "no generated asset tree (build the assets target)";
+    AppDelegate app;
+    {
+        eng::test::Harness h({.app = &app});
+        h.stepSeconds(1);
+        const desktop::ScreenEntry* entry = desktop::findScreen("network");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->open(desktop::Options{}));
+        h.step(2);
+        auto* title = h.findFirst<CMOXGameMenuTitleScene>();
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(title->getPopup(), nullptr);
+        EXPECT_EQ(title->getPopup()->getDescription()->getString(), CMOXTextProvider::getLocalizedString(210));
+        EXPECT_FALSE(title->getProgressLayer()->isVisible());
+    }
+    CMOXGameManager::purgeSharedGameManager();
 }
 
 } // namespace

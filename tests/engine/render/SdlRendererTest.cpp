@@ -519,3 +519,45 @@ TEST(SdlRendererWindow, AcceleratedWindowDrawsLikeSoftware)
 }
 
 } // namespace
+
+namespace {
+
+// A texture drawn again at another size (a label's new text) gets a GPU
+// texture of that size: the new picture shows, whole and undistorted.
+TEST(SdlRendererWindow, AcceleratedWindowDrawsATextureThatTookAnotherSize)
+{
+    if (!std::getenv("MUNGO_WINDOW_TESTS"))
+        GTEST_SKIP() << "set MUNGO_WINDOW_TESTS=1 to run windowed tests";
+    SdlRenderer::WindowOptions opts;
+    opts.width = kW;
+    opts.height = kH;
+    opts.resizable = false;
+    opts.drawing = SdlRenderer::WindowOptions::Drawing::Accelerated;
+    opts.vsync = false;
+    LogCapture quiet;
+    auto window = SdlRenderer::createWindowed(opts);
+    if (!window || window->isSoftware())
+        GTEST_SKIP() << "no accelerated renderer";
+    AutoreleasePool pool;
+    RefPtr<Texture2D> tex = solidTexture(4, 4, {255, 0, 0, 255});
+    Vertex q[4];
+    makeQuad(q, {100, 100}, {160, 80}, 0, {255, 255, 255, 255});
+    window->beginFrame({0, 0, 0, 255});
+    window->drawQuad(tex.get(), q, BlendMode::Alpha);
+    expectNear(window->readFrame().at(100, 100), {255, 0, 0, 255}, 0, "first picture");
+    window->endFrame();
+
+    // Two pixels now: green on the left, blue on the right.
+    ASSERT_TRUE(tex->reshape(2, 1));
+    std::uint32_t* px = tex->editArgb();
+    px[0] = 0xff00ff00u;
+    px[1] = 0xff0000ffu;
+    window->beginFrame({0, 0, 0, 255});
+    window->drawQuad(tex.get(), q, BlendMode::Alpha);
+    const PixelImage img = window->readFrame();
+    expectNear(img.at(60, 100), {0, 255, 0, 255}, 0, "left half");
+    expectNear(img.at(140, 100), {0, 0, 255, 255}, 0, "right half");
+    window->endFrame();
+}
+
+} // namespace

@@ -57,6 +57,7 @@ TEST_F(GameManager, ASelectedCharacterOutsideTheRosterReadsAsMungo)
         int stored;
         ECharacterType read;
     } cases[] = {{8, CharacterMungo}, {-1, CharacterMungo}, {2147483647, CharacterMungo}, {5, CharacterBarley}};
+    eng::UserDefault::getInstance().setBoolForKey("IsBarleyUnlocked", true); // bought: a locked one reads as Mungo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         CMOXGameManager::purgeSharedGameManager();
@@ -118,8 +119,7 @@ TEST_F(GameManager, AMissingModeFileLeavesTheCurrentScreen)
     CMOXGameManager* m = CMOXGameManager::sharedGameManager();
     m->setGameMode(GameModeArcade);
     m->loadGame();
-    EXPECT_EQ(m->getCurrentScene(), SceneGameplay);
-    EXPECT_EQ(m->getLastScene(), SceneTitle);
+    EXPECT_EQ(m->getCurrentScene(), SceneTitle);
     EXPECT_EQ(m->getGameLayer(), nullptr);
     EXPECT_FALSE(h.profileBool("CanShowTutorial", true));
 }
@@ -161,6 +161,14 @@ TEST_F(GameManager, ARestartStartsFromTheHighestUnlockedCheckpoint)
     h.profile().setIntegerForKey("KeyOfUnlockedCheckPointIndexStoneAge", 3);
     m->GameRestartSetup();
     EXPECT_EQ(m->getCheckPointType(), 3);
+    // A damaged count opens no checkpoint: the restart is from the first.
+    for (int stored : {-3, 0, 11}) {
+        SCOPED_TRACE(stored);
+        m->setCheckPointType(6);
+        h.profile().setIntegerForKey("KeyOfUnlockedCheckPointIndexStoneAge", stored);
+        m->GameRestartSetup();
+        EXPECT_EQ(m->getCheckPointType(), 1);
+    }
     m->setGameMode(GameModeEndless);
     m->setCheckPointType(4);
     m->GameRestartSetup();

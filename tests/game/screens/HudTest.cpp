@@ -19,6 +19,7 @@
 #include "game/screens/CMOXSettingsLayer.h"
 #include "game/screens/CMOXSettingsManager.h"
 #include "tests/game/ui/UiFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -41,10 +42,11 @@ protected:
         CMOXGameManager::purgeSharedGameManager();
     }
 
-    // A new launch (so the settings are read from `prepare`'s profile) and a run.
-    CMOXGameLayer* startRun(EGameModes mode, void (*prepare)(eng::UserDefault&) = nullptr)
+    // A new launch (so the settings are read from `prepare`'s profile) and a
+    // run; `drawn`: every frame is drawn off-screen, as a player sees it.
+    CMOXGameLayer* startRun(EGameModes mode, void (*prepare)(eng::UserDefault&) = nullptr, bool drawn = false)
     {
-        h = std::make_unique<Harness>(HarnessOptions{.app = &app, .launch = false});
+        h = std::make_unique<Harness>(HarnessOptions{.app = &app, .launch = false, .render = drawn});
         if (prepare)
             prepare(h->profile());
         h->launch();
@@ -242,6 +244,37 @@ TEST_F(Hud, NumbersShowInTheirModeAndANegativeDistanceShowsZero)
         h.reset();
         CMOXGameManager::purgeSharedGameManager();
     }
+}
+
+TEST_F(Hud, NewNumbersEveryFrameTakeNothingFromTheHeapOnceWarm)
+{
+    ASSERT_NE(startRun(GameModeArcade, nullptr, true), nullptr);
+    CMOXGameManager* m = CMOXGameManager::sharedGameManager();
+    h->step(10);
+    // The world stands still (no blocks made, nothing collected), the HUD is
+    // updated and drawn every frame, and its two numbers and their shadows
+    // change in each, keeping their number of digits.
+    m->PauseGameWithNoPauseScene();
+    int metres = 1000, cookies = 100;
+    auto frame = [&] {
+        m->UpdateDistanceValue(metres++);
+        m->UpdateCoinsValue(cookies++);
+        h->step();
+    };
+    // The first frames open the fonts at their sizes and give the labels'
+    // pictures and the text layout their storage.
+    for (int i = 0; i < 10; ++i)
+        frame();
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 60; ++i)
+            frame();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(hud->getDistanceLabel()->getString(), "1069");
+    EXPECT_EQ(hud->getCookieLabel()->getString(), "169");
 }
 
 TEST_F(Hud, EquippedGadgetsAreShownAndEmptyOrUnknownSlotsAreNot)

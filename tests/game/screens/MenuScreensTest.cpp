@@ -180,6 +180,9 @@ TEST_F(Menus, TheMenuShowsTheSelectedCharacterAndMungoForAnyOtherValue)
     } const cases[] = {{0, "mungo.png"},  {1, "rusko.png"},  {2, "user_interface/profile/pipkin.png"},
                        {7, "bobbin.png"}, {12, "mungo.png"}, {-1, "mungo.png"},
                        {8, "mungo.png"}};
+    // Every character unlocked, so each shows (a locked one shows Mungo).
+    for (const char* flag : {"IsRuskoUnlocked", "IsPipkinUnlocked", "IsBobbinUnlocked"})
+        h->profile().setBoolForKey(flag, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         h->profile().setIntegerForKey("KeyOfCharacterSelected", c.stored);
@@ -458,6 +461,6 @@ TEST_F(Menus, AMissingOrBadPriceCountsNothing)
     EXPECT_EQ(CMOXMenuScreens::fillText("%d and %d", {"1"}), "1 and ");
     auto* screen = checkpoints(ThemePirate, 1, 0);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->priceOf(11), 0); // no such entry
+    EXPECT_EQ(screen->priceOf(11), CMOXCheckPointSelectionScene::kNoPrice); // no such entry: not for sale
     EXPECT_EQ(screen->priceOf(1), 0);
 }

@@ -15,7 +15,9 @@
 #include "game/progression/CMOXProfileKeys.h"
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXGameHudLayer.h"
 #include "game/screens/CMOXMainMenuScene.h"
+#include "game/screens/CMOXProfileScene.h"
 #include "game/screens/CMOXStageSelectScene.h"
 #include "game/ui/CMOXTutorialLayer.h"
 #include "tests/game/ui/UiFixture.h"
@@ -106,6 +108,23 @@ TEST_F(Tutorial, ANewPlayersFirstRunExplainsTheGameAndThenTheButtonsAtItsFirstLa
     // The next landing: the L and R buttons.
     waitForHint();
     EXPECT_EQ(shownText(), CMOXTextProvider::getLocalizedString(181));
+    {
+        // The arrow stands just above the L button (whose touch area is far
+        // larger than its picture) and points down at it.
+        auto* hud = dynamic_cast<CMOXGameHudLayer*>(manager()->getHudLayer());
+        eng::Sprite* arrow = manager()->peekTutorialLayer()->getArrow();
+        ASSERT_TRUE(hud && hud->getLeftButton() && arrow);
+        const eng::Node* picture = hud->getLeftButton()->getMenuItem()->getNormalImage();
+        ASSERT_NE(picture, nullptr);
+        const eng::Vec2 button = eng::test::Harness::worldCenter(picture);
+        const eng::Vec2 at = eng::test::Harness::worldCenter(arrow);
+        const float buttonTop = button.y + picture->getContentSize().height / 2;
+        const float arrowBottom = at.y - arrow->getContentSize().height / 2;
+        EXPECT_NEAR(at.x, button.x, 1);
+        EXPECT_GE(arrowBottom, buttonTop - 1);
+        EXPECT_LE(arrowBottom, buttonTop + arrow->getContentSize().height / 2);
+        EXPECT_EQ(arrow->getRotation(), 0);
+    }
     gotIt();
     EXPECT_FALSE(store().getBoolForKey(keys::KeyCanShowLRTutorial, true));
     // The run goes on after the countdown (until an item's hint, if one is due).
@@ -344,3 +363,28 @@ TEST_F(Tutorial, TheFirstCookiesOfARunAreExplainedOnceTheItemHintsAreOn)
 }
 
 } // namespace
+
+TEST_F(Tutorial, TheInventoryHintVeilsTheWholeProfileScreen)
+{
+    manager()->loadScene(SceneProfile);
+    h->stepSeconds(1.5f);
+    auto* profile = h->findFirst<CMOXProfileScene>();
+    ASSERT_NE(profile, nullptr);
+    profile->getTabView()->setEnabledTab(CMOXProfileScene::kInventoryTab);
+    h->step(2);
+    CMOXTutorialLayer* overlay = manager()->peekTutorialLayer();
+    ASSERT_TRUE(overlay && overlay->getParent() && overlay->getContinueButton());
+    // The tab buttons and the back button are drawn under the veil, so none
+    // of them covers GOT IT (which stands where the Selection tab does).
+    for (const eng::Node* node : {static_cast<const eng::Node*>(profile->getTabView()),
+                                  static_cast<const eng::Node*>(profile->getBackButton())}) {
+        const eng::Node* under = node;
+        while (under && under->getParent() != overlay->getParent())
+            under = under->getParent();
+        ASSERT_NE(under, nullptr) << "the veil is not over the profile screen";
+        EXPECT_GT(overlay->getZOrder(), under->getZOrder());
+    }
+    h->tap(eng::test::Harness::worldCenter(overlay->getContinueButton()->getMenuItem()));
+    h->step();
+    EXPECT_EQ(overlay->getParent(), nullptr);
+}
