@@ -283,6 +283,15 @@ bool CMOXGameOverScene::init()
             boxHeight = board->getContentSize().height;
         }
     }
+    // Where a tall phone brings the boards close, the character stands clear
+    // of them, as far as the left edge of what the frame shows allows.
+    if (portrait) {
+        const eng::Rect box = CMOXGameUtils::getWorldBox(portrait);
+        const float clear = resultAt.x - boxWidth / 2 - 4 - box.getMaxX();
+        const float room = box.getMinX() - (ox + 8);
+        if (clear < 0 && room > 0)
+            portrait->setPositionX(portrait->getPositionX() - std::min(-clear, room));
+    }
     m_distanceLabel = addLabel(withNumber(text(160), readInt(ProfileKeys::CurrentDistance)), 31, resultAt);
 
     // 9. The turbo oven doubles the run's lasagnas.
