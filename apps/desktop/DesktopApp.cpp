@@ -90,7 +90,8 @@ std::string defaultProfileDir()
 }
 
 DesktopApp::DesktopApp(Options options, eng::ApplicationDelegate* delegate, GameHooks hooks)
-    : m_options(std::move(options)), m_delegate(delegate), m_hooks(std::move(hooks))
+    : m_options(std::move(options)), m_delegate(delegate), m_hooks(std::move(hooks)),
+      m_screenTimer({}, m_hooks.currentScreen, ScreenTimer::steadyMs(g_programStart))
 {
 }
 
@@ -245,7 +246,12 @@ void DesktopApp::stepFrame(float dt)
 {
     if (m_hooks.autoplayStep && m_options.autoplay)
         m_hooks.autoplayStep(dt);
+    m_screenTimer.frameStarted();
     eng::Director::getInstance()->mainLoop(dt);
+    if (m_screenTimer.frameEnded() && eng::Director::getInstance()->getRenderer()) {
+        std::printf("%s\n", ScreenTimer::describe(m_screenTimer.last()).c_str());
+        std::fflush(stdout);
+    }
     if (m_frames == 0 && eng::Director::getInstance()->getRenderer()) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
@@ -295,21 +301,19 @@ void DesktopApp::sendTilt()
     eng::Director::getInstance()->accelerate(a);
 }
 
-void DesktopApp::waitFrames(double seconds)
-{
-    const float dt = 1.0f / static_cast<float>(m_options.fps);
-    long n = std::lround(seconds * m_options.fps);
-    for (long i = 0; i < n; ++i)
-        stepFrame(dt);
-}
-
 bool DesktopApp::textOnScreen(const std::string& text)
 {
-    // A label counts when it and every node above it are visible.
+    // A label counts when it and every node above it are visible. Spaces
+    // around a label's text (" %d" of a balance) do not count: a script
+    // line cannot write them.
+    auto trimmed = [](const std::string& s) {
+        const auto first = s.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+    };
     std::function<bool(eng::Node*)> find = [&](eng::Node* node) {
         if (!node || !node->isVisible())
             return false;
-        if (auto* label = dynamic_cast<eng::Label*>(node); label && label->getString() == text)
+        if (auto* label = dynamic_cast<eng::Label*>(node); label && trimmed(label->getString()) == text)
             return true;
         for (eng::Node* child : node->getChildren())
             if (find(child))
@@ -319,49 +323,182 @@ bool DesktopApp::textOnScreen(const std::string& text)
     return find(eng::Director::getInstance()->getRunningScene());
 }
 
+namespace {
+
+enum TouchPhase { TouchDown, TouchMove, TouchUp };
+
+// The stored value as a script writes it: true/false, a number, a word.
+std::string storedText(const eng::UserDefault::Entry& e)
+{
+    if (const bool* b = std::get_if<bool>(&e))
+        return *b ? "true" : "false";
+    if (const int* i = std::get_if<int>(&e))
+        return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&e)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", double(*f));
+        return text;
+    }
+    return std::get<std::string>(e);
+}
+
+} // namespace
+
+void DesktopApp::scriptTouch(int phase, float x, float y)
+{
+    m_touchHeld = phase != TouchUp;
+    if (m_options.headless) {
+        auto* director = eng::Director::getInstance();
+        if (phase == TouchDown)
+            director->touchBegan(0, {x, y});
+        else if (phase == TouchMove)
+            director->touchMoved(0, {x, y});
+        else
+            director->touchEnded(0, {x, y});
+        m_screenTimer.inputGiven();
+        return;
+    }
+    // The window takes the touch as it takes the mouse's: from its event queue.
+    SDL_Event e{};
+    const Uint32 window = SDL_GetWindowID(m_renderer->getWindow());
+    if (phase == TouchMove) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = window;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = static_cast<Sint32>(std::lround(x));
+        e.motion.y = static_cast<Sint32>(std::lround(y));
+    } else {
+        e.type = phase == TouchDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = window;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == TouchDown ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(x));
+        e.button.y = static_cast<Sint32>(std::lround(y));
+    }
+    SDL_PushEvent(&e);
+}
+
+void DesktopApp::scriptKey(int sdlKey, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(m_renderer->getWindow());
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKey;
+    SDL_PushEvent(&e);
+}
+
+bool DesktopApp::scriptFrame()
+{
+    if (m_answerHints && !m_touchHeld && m_hooks.hintCloseButton) {
+        // A player who reads each hint and presses GOT IT: a real tap on the
+        // button, held for one frame like any tap of a script (and never in
+        // the middle of the script's own touch).
+        float x = 0, y = 0;
+        std::string text;
+        if (m_hooks.hintCloseButton(x, y, text)) {
+            std::printf("answering the hint \"%s\": tap %.0f %.0f\n", printable(text).c_str(), double(x), double(y));
+            scriptTouch(TouchDown, x, y);
+            const bool open = scriptFrame();
+            scriptTouch(TouchUp, x, y);
+            if (!open)
+                return false;
+        }
+    }
+    const float dt = 1.0f / static_cast<float>(m_options.fps);
+    if (m_options.headless) {
+        stepFrame(dt);
+        return true;
+    }
+    // In a window too the script's game moves on by the fixed step, one step
+    // a drawn frame, so that it plays as it does headless.
+    const auto began = std::chrono::steady_clock::now();
+    if (!pumpWindowEvents())
+        return false;
+    stepFrame(dt);
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (spent < dt)
+        SDL_Delay(static_cast<Uint32>((dt - spent) * 1000.0));
+    return true;
+}
+
+bool DesktopApp::scriptFrames(double seconds)
+{
+    // A fixed number of fixed steps, so a script replays exactly.
+    const long n = std::lround(seconds * m_options.fps);
+    for (long i = 0; i < n; ++i)
+        if (!scriptFrame())
+            return false;
+    return true;
+}
+
+bool DesktopApp::expectStored(const ScriptCommand& c) const
+{
+    const auto& entries = eng::UserDefault::getInstance().entries();
+    const auto found = entries.find(c.name);
+    const std::string stored = found == entries.end() ? "none" : storedText(found->second);
+    if (stored == c.value)
+        return true;
+    std::fprintf(stderr, "mungo: script line %d: the profile holds %s under %s, not %s\n", c.line,
+                 printable(stored).c_str(), c.name.c_str(), c.value.c_str());
+    return false;
+}
+
 bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
 {
-    const float dt = 1.0f / static_cast<float>(m_options.fps);
     auto* director = eng::Director::getInstance();
+    const bool window = !m_options.headless;
+    auto currentScreen = [&] { return m_hooks.currentScreen ? m_hooks.currentScreen() : std::string(); };
     for (const auto& c : commands) {
         const auto started = std::chrono::steady_clock::now();
+        bool ok = true;
         switch (c.kind) {
         case ScriptCommand::Kind::Tap:
-            director->touchBegan(0, {c.x1, c.y1});
-            stepFrame(dt);
-            director->touchEnded(0, {c.x1, c.y1});
-            stepFrame(dt);
+            scriptTouch(TouchDown, c.x1, c.y1);
+            ok = scriptFrame();
+            scriptTouch(TouchUp, c.x1, c.y1);
+            ok = ok && scriptFrame();
             break;
         case ScriptCommand::Kind::Drag: {
             long n = std::max(1L, std::lround(c.seconds * m_options.fps));
-            director->touchBegan(0, {c.x1, c.y1});
-            stepFrame(dt);
-            for (long i = 1; i <= n; ++i) {
+            scriptTouch(TouchDown, c.x1, c.y1);
+            ok = scriptFrame();
+            for (long i = 1; ok && i <= n; ++i) {
                 float t = static_cast<float>(i) / static_cast<float>(n);
-                director->touchMoved(0, {c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t});
-                stepFrame(dt);
+                scriptTouch(TouchMove, c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t);
+                ok = scriptFrame();
             }
-            director->touchEnded(0, {c.x2, c.y2});
-            stepFrame(dt);
+            scriptTouch(TouchUp, c.x2, c.y2);
+            ok = ok && scriptFrame();
             break;
         }
         case ScriptCommand::Kind::Key:
             if (c.name == "back") {
-                if (c.keyDown)
+                if (c.keyDown && window) {
+                    scriptKey(SDLK_ESCAPE, true);
+                    scriptKey(SDLK_ESCAPE, false);
+                } else if (c.keyDown) {
                     director->keyBack();
+                    m_screenTimer.inputGiven();
+                }
             } else if (c.name == "pause") {
-                if (c.keyDown && m_hooks.pause)
+                if (c.keyDown && window) {
+                    scriptKey(SDLK_p, true);
+                    scriptKey(SDLK_p, false);
+                } else if (c.keyDown && m_hooks.pause) {
                     m_hooks.pause();
+                }
             } else {
-                bool left = c.name == "left";
+                const bool left = c.name == "left";
                 if (c.keyDown)
-                    setKey(left, true);
+                    window ? scriptKey(left ? SDLK_LEFT : SDLK_RIGHT, true) : setKey(left, true);
                 if (c.keyDown && c.keyUp)
-                    stepFrame(dt);
+                    ok = scriptFrame();
                 if (c.keyUp)
-                    setKey(left, false);
+                    window ? scriptKey(left ? SDLK_LEFT : SDLK_RIGHT, false) : setKey(left, false);
             }
-            stepFrame(dt);
+            ok = ok && scriptFrame();
             break;
         case ScriptCommand::Kind::Tilt: {
             eng::Acceleration a;
@@ -370,21 +507,33 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
             a.z = c.tz;
             a.timestamp = m_gameSeconds;
             director->accelerate(a);
-            stepFrame(dt);
+            ok = scriptFrame();
             break;
         }
         case ScriptCommand::Kind::Wait:
-            waitFrames(c.seconds);
+            ok = scriptFrames(c.seconds);
             break;
         case ScriptCommand::Kind::Shot:
             if (!screenshot(c.name))
                 return false;
             break;
         case ScriptCommand::Kind::ExpectScreen: {
-            const std::string shown = m_hooks.currentScreen ? m_hooks.currentScreen() : std::string();
+            const std::string shown = currentScreen();
             if (shown != c.name) {
                 std::fprintf(stderr, "mungo: script line %d: expected the screen %s, but it is %s\n", c.line,
                              c.name.c_str(), shown.empty() ? "none" : shown.c_str());
+                return false;
+            }
+            break;
+        }
+        case ScriptCommand::Kind::WaitScreen: {
+            const double until = m_gameSeconds + c.seconds;
+            while (ok && currentScreen() != c.name && m_gameSeconds < until)
+                ok = scriptFrame();
+            if (ok && currentScreen() != c.name) {
+                const std::string shown = currentScreen();
+                std::fprintf(stderr, "mungo: script line %d: the screen %s did not show within %g s; it is %s\n",
+                             c.line, c.name.c_str(), double(c.seconds), shown.empty() ? "none" : shown.c_str());
                 return false;
             }
             break;
@@ -396,6 +545,26 @@ bool DesktopApp::runScript(const std::vector<ScriptCommand>& commands)
                 return false;
             }
             break;
+        case ScriptCommand::Kind::AnswerHints:
+            m_answerHints = c.on;
+            break;
+        case ScriptCommand::Kind::ExpectHint: {
+            const bool shown = m_hooks.hintShown && m_hooks.hintShown();
+            if (shown != c.on) {
+                std::fprintf(stderr, "mungo: script line %d: %s\n", c.line,
+                             c.on ? "no first-time hint is on the screen" : "a first-time hint is on the screen");
+                return false;
+            }
+            break;
+        }
+        case ScriptCommand::Kind::ExpectStored:
+            if (!expectStored(c))
+                return false;
+            break;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "mungo: script line %d: the window was closed before the script ended\n", c.line);
+            return false;
         }
         // The wall time of the line: for a tap that opens a screen, the screen's
         // building, its sheets and the frames of the press and the release.
@@ -512,106 +681,119 @@ int DesktopApp::runHeadless()
     return 0;
 }
 
-int DesktopApp::runWindowed()
+bool DesktopApp::pumpWindowEvents()
 {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
     auto* director = eng::Director::getInstance();
-    bool mouseDown = false;
-    int shotCount = 0;
-    bool running = true;
-    FrameCost cost;
-    while (running && !director->isEnded() && (m_options.seconds <= 0 || m_gameSeconds < m_options.seconds)) {
-        SDL_Event e;
-        while (running && SDL_PollEvent(&e)) {
-            if (m_renderer->handleEvent(e)) {
-                eng::Size frame = m_renderer->getFrameSize();
-                director->setFrameSize(frame.width, frame.height);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (m_renderer->handleEvent(e)) {
+            eng::Size frame = m_renderer->getFrameSize();
+            director->setFrameSize(frame.width, frame.height);
+        }
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                m_mouseDown = true;
+                director->touchBegan(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                m_screenTimer.inputGiven();
             }
-            switch (e.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    director->touchBegan(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown)
-                    director->touchMoved(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    director->touchEnded(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                bool down = e.type == SDL_KEYDOWN;
-                if (e.key.repeat)
-                    break;
-                switch (e.key.keysym.sym) {
-                case SDLK_LEFT:
-                case SDLK_a:
-                    setKey(true, down);
-                    break;
-                case SDLK_RIGHT:
-                case SDLK_d:
-                    setKey(false, down);
-                    break;
-                case SDLK_ESCAPE:
-                case SDLK_BACKSPACE:
-                    if (down)
-                        director->keyBack();
-                    break;
-                case SDLK_p:
-                    if (down && m_hooks.pause)
-                        m_hooks.pause();
-                    break;
-                case SDLK_F11:
-                    if (down)
-                        m_renderer->toggleFullscreen();
-                    break;
-                case SDLK_F12:
-                    if (down)
-                        screenshot("screenshot-" + std::to_string(++shotCount));
-                    break;
-                default:
-                    break;
-                }
-                break;
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_mouseDown)
+                director->touchMoved(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+                m_mouseDown = false;
+                director->touchEnded(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                m_screenTimer.inputGiven();
             }
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    if (!eng::Application::getInstance().isInBackground())
-                        eng::Application::getInstance().didEnterBackground();
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                           e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    if (eng::Application::getInstance().isInBackground())
-                        eng::Application::getInstance().willEnterForeground();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (e.key.repeat)
+                break;
+            switch (e.key.keysym.sym) {
+            case SDLK_LEFT:
+            case SDLK_a:
+                setKey(true, down);
+                break;
+            case SDLK_RIGHT:
+            case SDLK_d:
+                setKey(false, down);
+                break;
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE:
+                if (down) {
+                    director->keyBack();
+                    m_screenTimer.inputGiven();
                 }
+                break;
+            case SDLK_p:
+                if (down && m_hooks.pause)
+                    m_hooks.pause();
+                break;
+            case SDLK_F11:
+                if (down)
+                    m_renderer->toggleFullscreen();
+                break;
+            case SDLK_F12:
+                if (down)
+                    screenshot("screenshot-" + std::to_string(++m_shotCount));
                 break;
             default:
                 break;
             }
+            break;
         }
-        if (!running)
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (!eng::Application::getInstance().isInBackground())
+                    eng::Application::getInstance().didEnterBackground();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (eng::Application::getInstance().isInBackground())
+                    eng::Application::getInstance().willEnterForeground();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void DesktopApp::windowFrame()
+{
+    using clock = std::chrono::steady_clock;
+    auto now = clock::now();
+    float dt = std::chrono::duration<float>(now - m_lastWindowFrame).count();
+    m_lastWindowFrame = now;
+    // A long stall (a dragged window) must not become one huge step.
+    if (dt > 0.1f)
+        dt = 0.1f;
+    stepFrame(dt);
+    double interval = eng::Director::getInstance()->getAnimationInterval();
+    auto spent = std::chrono::duration<double>(clock::now() - now).count();
+    if (spent < interval)
+        SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+}
+
+int DesktopApp::runWindowed()
+{
+    auto* director = eng::Director::getInstance();
+    m_lastWindowFrame = std::chrono::steady_clock::now();
+    // A script drives the window as it drives a headless run, and ends it.
+    if (!m_script.empty())
+        return runScript(m_script) ? 0 : 1;
+    FrameCost cost;
+    while (!director->isEnded() && (m_options.seconds <= 0 || m_gameSeconds < m_options.seconds)) {
+        if (!pumpWindowEvents())
             break; // closing: no frame more
-        auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        // A long stall (a dragged window) must not become one huge step.
-        if (dt > 0.1f)
-            dt = 0.1f;
-        stepFrame(dt);
+        windowFrame();
         cost.frameDone();
-        double interval = director->getAnimationInterval();
-        auto spent = std::chrono::duration<double>(clock::now() - now).count();
-        if (spent < interval)
-            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
     std::printf("ran %ld frames, %.2f game seconds, %s\n", m_frames, m_gameSeconds, cost.describe().c_str());
     return 0;

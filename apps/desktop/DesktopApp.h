@@ -5,8 +5,10 @@
 
 #include "apps/desktop/Options.h"
 #include "apps/desktop/Report.h"
+#include "apps/desktop/ScreenTimer.h"
 #include "apps/desktop/Script.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,11 @@ struct GameHooks {
     // Scripts: the name of the screen shown (one of kScreenNames; empty when
     // it is none of them).
     std::function<std::string()> currentScreen;
+    // Scripts: whether a first-time hint is on screen, and where (frame
+    // pixels) its close button is and what it says; false when no hint with
+    // a close button shows.
+    std::function<bool()> hintShown;
+    std::function<bool(float& x, float& y, std::string& text)> hintCloseButton;
 };
 
 class DesktopApp {
@@ -70,13 +77,27 @@ private:
     int runWindowed();
     int runHeadless();
     int runBots();
+    // Runs the script headless or in the window; false when a step failed (a
+    // line on stderr says which) or the window closed before the end.
     bool runScript(const std::vector<ScriptCommand>& commands);
+    // One frame of a script, a fixed step of --fps; in a window its events
+    // come first and the frame keeps to real time. A hint is answered first
+    // while the script asks for that. False once the window closed.
+    bool scriptFrame();
+    bool scriptFrames(double seconds);
+    // A touch at a frame pixel: in a window it comes as the mouse would.
+    void scriptTouch(int phase, float x, float y);
+    void scriptKey(int sdlKey, bool down);
+    // The window's pending events; false once it is to close.
+    bool pumpWindowEvents();
+    // Steps the time passed since the last window frame and keeps the frame rate.
+    void windowFrame();
+    bool expectStored(const ScriptCommand& c) const;
     void setKey(bool left, bool down);
     // Whether a visible label on the running scene shows exactly `text`.
     static bool textOnScreen(const std::string& text);
     // Tilts the device the way the held arrow keys point.
     void sendTilt();
-    void waitFrames(double seconds);
 
     Options m_options;
     eng::ApplicationDelegate* m_delegate;
@@ -88,8 +109,15 @@ private:
     bool m_sdlVideo = false;
     int m_failedSaves = 0;
     std::vector<ScriptCommand> m_script;
+    bool m_answerHints = false;
+    bool m_touchHeld = false; // a script's touch, or a hint's tap, is down
+    // The window loop's state.
+    bool m_mouseDown = false;
+    int m_shotCount = 0;
+    std::chrono::steady_clock::time_point m_lastWindowFrame{};
     // The throw-away directory of a --screen session's files.
     std::string m_scratchDir;
+    ScreenTimer m_screenTimer;
 };
 
 // The user's data directory for the profile ($XDG_DATA_HOME/mungo or ~/.local/share/mungo).

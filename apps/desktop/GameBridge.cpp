@@ -2,6 +2,7 @@
 
 #include "apps/desktop/ScreenRegistry.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/character/CMOXCharacter.h"
 #include "game/elements/CMOXPlatform.h"
@@ -21,6 +22,7 @@
 #include "game/screens/CMOXGameOverScene.h"
 #include "game/screens/CMOXPauseScreen.h"
 #include "game/screens/CMOXSettingsManager.h"
+#include "game/ui/CMOXButton.h"
 #include "game/ui/CMOXTutorialLayer.h"
 
 #include <algorithm>
@@ -161,7 +163,28 @@ constexpr NamedScreen kScreens[] = {{"title", SceneTitle},
                                     {"checkpoints", SceneCheckPointSelect},
                                     {"gameplay", SceneGameplay},
                                     {"gameover", SceneGameOver},
-                                    {"slotmachine", SceneSlotMachine}};
+                                    {"slotmachine", SceneSlotMachine},
+                                    {"shop", SceneShop},
+                                    {"shop", SceneShopBoosters},
+                                    {"profile", SceneProfile},
+                                    {"missions", SceneMissions},
+                                    {"daily", SceneDailyChallenge},
+                                    {"settings", SceneSettings}};
+
+// The first-time hint on the running scene, if one shows.
+CMOXTutorialLayer* shownHint()
+{
+    CMOXTutorialLayer* hint = CMOXGameManager::sharedGameManager()->peekTutorialLayer();
+    if (!hint || !hint->isVisible())
+        return nullptr;
+    eng::Node* node = hint;
+    while (node->getParent()) {
+        node = node->getParent();
+        if (!node->isVisible())
+            return nullptr;
+    }
+    return node == eng::Director::getInstance()->getRunningScene() ? hint : nullptr;
+}
 
 } // namespace
 
@@ -189,6 +212,21 @@ GameHooks GameBridge::hooks()
             if (s.scene == current)
                 return std::string(s.name);
         return std::string();
+    };
+    h.hintShown = [] { return shownHint() != nullptr; };
+    h.hintCloseButton = [](float& x, float& y, std::string& text) {
+        CMOXTutorialLayer* hint = shownHint();
+        CMOXButton* button = hint ? hint->getContinueButton() : nullptr;
+        eng::MenuItem* item = button ? button->getTouchItem() : nullptr;
+        if (!item || !button->getParent() || !button->isVisible() || !button->getEnabled())
+            return false;
+        const eng::Size size = item->getContentSize();
+        const eng::Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
+        const eng::Vec2 pixel = eng::Director::getInstance()->convertToUI(centre);
+        x = pixel.x;
+        y = pixel.y;
+        text = hint->getText() ? hint->getText()->getString() : std::string();
+        return true;
     };
     h.autoplayStep = [this](float dt) { autoplay(dt); };
     h.describe = [this] { return describe(); };

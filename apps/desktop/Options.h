@@ -58,9 +58,10 @@ std::string usageText();
 // keeps its timings for the report.
 inline constexpr double kMaxFramesPerRun = 10'000'000;
 
-// The screens the script command expect-screen names ("gameplay": a run).
-inline constexpr const char* kScreenNames[] = {"title",    "menu",     "stages",     "checkpoints",
-                                               "gameplay", "gameover", "slotmachine"};
+// The screens the script commands expect-screen and wait-screen name
+// ("gameplay": a run; "shop": either of its tabs).
+inline constexpr const char* kScreenNames[] = {"title",       "menu", "stages",  "checkpoints", "gameplay", "gameover",
+                                               "slotmachine", "shop", "profile", "missions",    "daily",    "settings"};
 bool knownScreen(const std::string& name);
 
 // Text from outside (arguments, script lines) as it may be shown in a message:

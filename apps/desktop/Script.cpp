@@ -40,6 +40,25 @@ bool safeShotName(const std::string& s)
     return s[0] != '.';
 }
 
+// Profile keys are printable ASCII words.
+bool safeKeyName(const std::string& s)
+{
+    if (s.empty() || s.size() > 100)
+        return false;
+    for (char c : s)
+        if (c <= ' ' || c > '~')
+            return false;
+    return true;
+}
+
+std::string screenList()
+{
+    std::string out;
+    for (const char* name : kScreenNames)
+        out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+}
+
 } // namespace
 
 ScriptParse parseScript(const std::string& text)
@@ -107,9 +126,29 @@ ScriptParse parseScript(const std::string& text)
         } else if (cmd == "expect-screen") {
             c.kind = ScriptCommand::Kind::ExpectScreen;
             if (w.size() != 2 || !knownScreen(w[1]))
-                return fail("expect-screen needs one of: title, menu, stages, checkpoints, gameplay, gameover, "
-                            "slotmachine");
+                return fail("expect-screen needs one of: " + screenList());
             c.name = w[1];
+        } else if (cmd == "wait-screen") {
+            c.kind = ScriptCommand::Kind::WaitScreen;
+            if (w.size() != 3 || !knownScreen(w[1]) || !number(w[2], c.seconds) || c.seconds < 0 || c.seconds > 3600)
+                return fail("wait-screen needs a screen (" + screenList() + ") and SECONDS from 0 to 3600");
+            c.name = w[1];
+        } else if (cmd == "answer-hints") {
+            c.kind = ScriptCommand::Kind::AnswerHints;
+            if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
+                return fail("answer-hints needs on or off");
+            c.on = w[1] == "on";
+        } else if (cmd == "expect-hint") {
+            c.kind = ScriptCommand::Kind::ExpectHint;
+            if (w.size() != 2 || (w[1] != "shown" && w[1] != "none"))
+                return fail("expect-hint needs shown or none");
+            c.on = w[1] == "shown";
+        } else if (cmd == "expect-stored") {
+            c.kind = ScriptCommand::Kind::ExpectStored;
+            if (w.size() != 3 || !safeKeyName(w[1]) || !safeKeyName(w[2]))
+                return fail("expect-stored needs a profile KEY and a VALUE (a number, true, false, a word or none)");
+            c.name = w[1];
+            c.value = w[2];
         } else if (cmd == "expect-text") {
             c.kind = ScriptCommand::Kind::ExpectText;
             // The rest of the line, words joined by one space; "\n" stands for a line break.

@@ -8,13 +8,28 @@
 namespace desktop {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Key, Tilt, Wait, Shot, ExpectScreen, ExpectText } kind = Kind::Wait;
+    enum class Kind {
+        Tap,
+        Drag,
+        Key,
+        Tilt,
+        Wait,
+        Shot,
+        ExpectScreen,
+        ExpectText,
+        WaitScreen,   // wait-screen NAME SECONDS: until that screen shows, at most SECONDS
+        AnswerHints,  // answer-hints on|off: press a first-time hint's GOT IT whenever one shows
+        ExpectHint,   // expect-hint shown|none
+        ExpectStored, // expect-stored KEY VALUE: the profile holds VALUE under KEY
+    } kind = Kind::Wait;
     int line = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // frame pixels, top-left origin
-    float seconds = 0;                    // wait, drag duration
+    float seconds = 0;                    // wait, drag duration, the longest wait for a screen
     float tx = 0, ty = 0, tz = 0;         // tilt in g
-    std::string name;                     // key, shot or screen name, or the text expected
+    std::string name;                     // key, shot, screen or profile key name, or the text expected
+    std::string value;                    // expect-stored: the value as text ("none": no such key)
     bool keyDown = true, keyUp = true;    // "key NAME" presses and releases
+    bool on = false;                      // answer-hints on; expect-hint shown
 };
 
 struct ScriptParse {

@@ -171,6 +171,7 @@ void TextRenderer::purgeCache()
 void TextRenderer::forgetFonts()
 {
     m_fontSets.clear();
+    m_orderKnown = false;
     m_last.valid = false;
 }
 
@@ -283,18 +284,22 @@ TTF_Font* TextRenderer::openFont(const std::string& pathWithFace, int size)
     return font;
 }
 
-std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
+const std::vector<std::string>& TextRenderer::fallbackOrder()
 {
-    std::vector<TTF_Font*> fonts;
+    if (m_orderKnown)
+        return m_fallbackOrder;
+    m_orderKnown = true;
+    m_fallbackOrder.clear();
+    // The family names tell the faces apart; any size shows them.
+    constexpr int kProbeSize = 16;
+    std::vector<std::pair<std::string, std::string>> fonts; // path, family
     for (const std::string& p : m_fallbacks)
-        if (TTF_Font* f = openFont(p, size))
-            fonts.push_back(f);
+        if (TTF_Font* f = openFont(p, kProbeSize)) {
+            const char* family = TTF_FontFaceFamilyName(f);
+            fonts.emplace_back(p, family ? family : "");
+        }
     const std::vector<std::string> tags = regionTags(m_language);
-    if (tags.empty())
-        return fonts;
-    auto rank = [&](TTF_Font* f) {
-        const char* family = TTF_FontFaceFamilyName(f);
-        const std::string name = family ? family : "";
+    auto rank = [&](const std::string& name) {
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (name.size() > tags[i].size() &&
                 name.compare(name.size() - tags[i].size(), tags[i].size(), tags[i]) == 0)
@@ -303,39 +308,74 @@ std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
     };
     // The language's faces go before the other CJK faces; fonts that are not
     // CJK (Cyrillic, Thai) keep their place ahead of them.
-    std::vector<TTF_Font*> tagged, rest;
-    for (TTF_Font* f : fonts)
-        (rank(f) < int(tags.size()) ? tagged : rest).push_back(f);
-    std::stable_sort(tagged.begin(), tagged.end(), [&](TTF_Font* a, TTF_Font* b) { return rank(a) < rank(b); });
-    std::vector<TTF_Font*> ordered;
+    std::vector<std::pair<std::string, std::string>> tagged, rest;
+    for (auto& f : fonts)
+        (rank(f.second) < int(tags.size()) ? tagged : rest).push_back(f);
+    std::stable_sort(tagged.begin(), tagged.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.second) < rank(b.second); });
     bool placed = false;
-    for (TTF_Font* f : rest) {
-        const char* family = TTF_FontFaceFamilyName(f);
-        if (!placed && family && std::strstr(family, "CJK")) {
-            ordered.insert(ordered.end(), tagged.begin(), tagged.end());
+    for (const auto& f : rest) {
+        if (!placed && f.second.find("CJK") != std::string::npos) {
+            for (const auto& t : tagged)
+                m_fallbackOrder.push_back(t.first);
             placed = true;
         }
-        ordered.push_back(f);
+        m_fallbackOrder.push_back(f.first);
     }
     if (!placed)
-        ordered.insert(ordered.end(), tagged.begin(), tagged.end());
-    return ordered;
+        for (const auto& t : tagged)
+            m_fallbackOrder.push_back(t.first);
+    return m_fallbackOrder;
 }
 
-const TextRenderer::FontSet& TextRenderer::fontSet(const std::string& mainPath, int size)
+std::vector<TTF_Font*> TextRenderer::fallbacksFor(int size)
+{
+    std::vector<TTF_Font*> fonts;
+    for (const std::string& p : fallbackOrder())
+        if (TTF_Font* f = openFont(p, size))
+            fonts.push_back(f);
+    return fonts;
+}
+
+TextRenderer::FontSet& TextRenderer::fontSet(const std::string& mainPath, int size)
 {
     if (auto it = m_fontSets.find(FontSetQuery{mainPath, size}); it != m_fontSets.end())
         return it->second;
     FontSet set;
-    set.fallbacks = fallbacksFor(size);
+    set.size = size;
     set.main = openFont(mainPath, size);
-    if (!set.main && !set.fallbacks.empty())
-        set.main = set.fallbacks.front(); // the missing font was logged; text still shows
+    if (!set.main) {
+        set.fallbacks = fallbacksFor(size);
+        set.tried = fallbackOrder().size();
+        if (!set.fallbacks.empty())
+            set.main = set.fallbacks.front(); // the missing font was logged; text still shows
+    }
     return m_fontSets.emplace(FontSetKey{mainPath, size}, std::move(set)).first->second;
 }
 
-void TextRenderer::units(const std::string& utf8, TTF_Font* main, const std::vector<TTF_Font*>& fallbacks)
+TTF_Font* TextRenderer::fallbackFor(FontSet& fonts, char32_t c)
 {
+    for (TTF_Font* f : fonts.fallbacks)
+        if (provides(f, c))
+            return f;
+    // The next fallbacks are opened (at this size) only for a character the
+    // main font and those before them lack: most texts need none, and most
+    // others one.
+    const std::vector<std::string>& order = fallbackOrder();
+    while (fonts.tried < order.size()) {
+        TTF_Font* f = openFont(order[fonts.tried++], fonts.size);
+        if (!f)
+            continue;
+        fonts.fallbacks.push_back(f);
+        if (provides(f, c))
+            return f;
+    }
+    return nullptr;
+}
+
+void TextRenderer::units(const std::string& utf8, FontSet& fonts)
+{
+    TTF_Font* main = fonts.main;
     std::vector<Unit>& out = m_units;
     out.clear();
     m_bytes.clear();
@@ -366,12 +406,7 @@ void TextRenderer::units(const std::string& utf8, TTF_Font* main, const std::vec
         } else if (provides(main, c)) {
             u.font = main;
         } else {
-            u.font = nullptr;
-            for (TTF_Font* f : fallbacks)
-                if (provides(f, c)) {
-                    u.font = f;
-                    break;
-                }
+            u.font = fallbackFor(fonts, c);
             if (!u.font) {
                 // Nothing has it: the main font's missing-glyph box.
                 u.font = main;
@@ -457,11 +492,11 @@ bool TextRenderer::layout(const std::string& utf8, const TextStyle& style, Layou
     if (utf8.empty())
         return false;
     const int size = std::clamp(style.size, 1, 2048);
-    const FontSet& fonts = fontSet(style.fontPath, size);
+    FontSet& fonts = fontSet(style.fontPath, size);
     TTF_Font* main = fonts.main;
     if (!main)
         return false;
-    units(utf8, main, fonts.fallbacks);
+    units(utf8, fonts);
     const std::vector<Unit>& u = m_units;
     const int wrap = style.dimensions.width > 0 ? int(std::ceil(style.dimensions.width)) : 0;
 
@@ -640,13 +675,8 @@ Texture2D* TextRenderer::render(const std::string& utf8, const TextStyle& style,
 bool TextRenderer::hasGlyph(char32_t codepoint, const TextStyle& style)
 {
     const int size = std::clamp(style.size, 1, 2048);
-    const FontSet& fonts = fontSet(style.fontPath, size);
-    if (provides(fonts.main, codepoint))
-        return true;
-    for (TTF_Font* f : fonts.fallbacks)
-        if (provides(f, codepoint))
-            return true;
-    return false;
+    FontSet& fonts = fontSet(style.fontPath, size);
+    return provides(fonts.main, codepoint) || fallbackFor(fonts, codepoint);
 }
 
 } // namespace eng

@@ -108,10 +108,13 @@ private:
         bool breakBefore; // a line may start here without a space
     };
     // The main font of a style's path and size (or the first fallback when it
-    // cannot be opened) and the fallbacks in the order they are tried.
+    // cannot be opened) and the fallbacks opened so far at that size: the
+    // first `tried` of fallbackOrder(), those that could be opened.
     struct FontSet {
         TTF_Font* main = nullptr;
         std::vector<TTF_Font*> fallbacks;
+        std::size_t tried = 0;
+        int size = 0;
     };
     struct FontSetKey {
         std::string path;
@@ -130,13 +133,21 @@ private:
     };
 
     TTF_Font* openFont(const std::string& pathWithFace, int size);
+    // The fallback fonts in the order they are tried: the language's
+    // regional faces first among the CJK ones. Worked out once.
+    const std::vector<std::string>& fallbackOrder();
     std::vector<TTF_Font*> fallbacksFor(int size);
-    const FontSet& fontSet(const std::string& mainPath, int size);
+    FontSet& fontSet(const std::string& mainPath, int size);
+    // The first fallback of the set that has the character, opening the next
+    // ones as needed; none when no fallback has it.
+    TTF_Font* fallbackFor(FontSet& fonts, char32_t c);
     // `drawn`: each piece is drawn as it is measured (its picture has the
     // measured width); the caller frees the pictures with freePieces().
     bool layout(const std::string& utf8, const TextStyle& style, Layout& out, bool drawn);
     static void freePieces(Layout& l);
-    void units(const std::string& utf8, TTF_Font* main, const std::vector<TTF_Font*>& fallbacks);
+    // The text's characters with the font of each: the set's main font where
+    // it has the glyph, else the first fallback that has it.
+    void units(const std::string& utf8, FontSet& fonts);
     // The text of bytes [begin, begin + length) for the font library, which wants it terminated.
     const char* terminated(std::uint32_t begin, std::uint32_t length);
     int measureUnits(std::size_t from, std::size_t to);
@@ -145,6 +156,8 @@ private:
 
     std::vector<std::string> m_fallbacks;
     std::string m_language;
+    std::vector<std::string> m_fallbackOrder;
+    bool m_orderKnown = false;
     std::map<std::string, TTF_Font*> m_fonts; // "path#face@size"; none when it failed to open
     std::map<FontSetKey, FontSet, FontSetOrder> m_fontSets;
     std::set<char32_t> m_reportedMissing; // characters no font has, logged once each

@@ -126,7 +126,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 }
 
 std::string SpriteFrameCache::texturePathFor(const ValueMap& dict, const std::string& full,
-                                             const std::string& textureName) const
+                                             const std::string& textureName, bool logMissing) const
 {
     if (!textureName.empty())
         return textureName;
@@ -138,7 +138,7 @@ std::string SpriteFrameCache::texturePathFor(const ValueMap& dict, const std::st
     // Not next to the sheet: the texture may live in another resource directory.
     if (texPath.empty() && FileUtils::isSafeRelativeName(texName))
         texPath = FileUtils::getInstance().fullPathForFilename(texName);
-    if (texPath.empty())
+    if (texPath.empty() && logMissing)
         log("SpriteFrameCache: texture '%s' of '%s' not found or outside the assets", texName.c_str(), full.c_str());
     return texPath;
 }
@@ -188,6 +188,24 @@ bool SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::pair<std:
         }
     }
     return all;
+}
+
+void SpriteFrameCache::prefetchSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets)
+{
+    std::vector<std::string> textures;
+    for (const auto& [plist, textureName] : sheets) {
+        const std::string full = resolvePlist(plist);
+        if (full.empty() || m_framesOfFile.count(full))
+            continue;
+        if (!textureName.empty()) {
+            textures.push_back(textureName);
+            continue;
+        }
+        const ValueMap dict = FileUtils::getInstance().getValueMapFromFile(full);
+        if (std::string texPath = texturePathFor(dict, full, textureName, false); !dict.empty() && !texPath.empty())
+            textures.push_back(std::move(texPath));
+    }
+    TextureCache::getInstance().prefetchImages(textures);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)

@@ -30,6 +30,11 @@ public:
     // addSpriteFramesWithFile adds it. Each entry is a plist and its texture
     // name (empty: as the plist says). True when every sheet loaded.
     bool addSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets);
+    // Decodes ahead, on background threads, the textures of sheets that are
+    // not loaded yet (TextureCache::prefetchImages); no frame is added. A
+    // sheet whose texture cannot be found is left for the load that asks
+    // for it to report.
+    void prefetchSpriteFramesWithFiles(const std::vector<std::pair<std::string, std::string>>& sheets);
     // Frames of an already-read sheet dictionary; `sourceForLog` names it in messages.
     bool addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture,
                                        const std::string& sourceForLog = "sprite sheet");
@@ -60,7 +65,8 @@ private:
                    std::vector<std::string>* names);
     std::string resolvePlist(const std::string& plist) const;
     // The texture path of a read sheet; empty (and a log line) when it cannot be found.
-    std::string texturePathFor(const ValueMap& dict, const std::string& full, const std::string& textureName) const;
+    std::string texturePathFor(const ValueMap& dict, const std::string& full, const std::string& textureName,
+                               bool logMissing = true) const;
 
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, std::string> m_aliases;                   // alias -> frame name

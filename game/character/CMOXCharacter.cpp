@@ -153,11 +153,11 @@ bool CMOXCharacter::initWithSpriteAndBody(eng::Sprite* sprite, b2Body* body)
     // Keep the filter just given as the one restored after a pass-through.
     setElementBody(body);
 
-    static const char* const kSlots[3] = {"kGadget1", "kGadget2", "kGadget3"};
-    eng::UserDefault& profile = eng::UserDefault::getInstance();
+    // The gadgets the run grants: owned, in open slots, each once. The lotto
+    // ticket acts on the slot machine, not on the character.
     for (int i = 0; i < 3; ++i) {
-        int g = profile.getIntegerForKey(kSlots[i], -1);
-        if (g != 0)
+        const EGadgetType g = CMOXGadget::GadgetInSlot(i + 1);
+        if (g != GadgetLottoTicket)
             Gadgets[static_cast<std::size_t>(i)] = g;
     }
 

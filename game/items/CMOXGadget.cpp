@@ -1,5 +1,6 @@
 #include "game/items/CMOXGadget.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
@@ -36,10 +37,52 @@ const char* CMOXGadget::GetNameForGadget(EGadgetType type)
 
 bool CMOXGadget::IsGadgetEnabled(EGadgetType type)
 {
-    const eng::UserDefault& store = eng::UserDefault::getInstance();
-    for (const char* slot : {ProfileKeys::Gadget1, ProfileKeys::Gadget2, ProfileKeys::Gadget3})
-        if (store.getIntegerForKey(slot, ProfileKeys::GadgetSlotDefault) == static_cast<int>(type))
+    if (type < GadgetLottoTicket || type > GadgetJetpack)
+        return false;
+    for (int slot = 1; slot <= 3; ++slot)
+        if (GadgetInSlot(slot) == type)
             return true;
+    return false;
+}
+
+EGadgetType CMOXGadget::GadgetInSlot(int slot, const char* reporter)
+{
+    static const char* const keys[] = {ProfileKeys::Gadget1, ProfileKeys::Gadget2, ProfileKeys::Gadget3};
+    if (slot < 1 || slot > 3)
+        return GadgetNone;
+    const char* key = keys[slot - 1];
+    const int g = eng::UserDefault::getInstance().getIntegerForKey(key, ProfileKeys::GadgetSlotDefault);
+    if (g == ProfileKeys::GadgetSlotDefault || g == GadgetNone)
+        return GadgetNone;
+    if (g < GadgetLottoTicket || g > GadgetJetpack) {
+        if (reporter)
+            eng::log("%s: \"%s\" holds %d, which is no gadget; the slot counts as empty", reporter, key, g);
+        return GadgetNone;
+    }
+    // A slot that is not bought holds nothing, nor does one holding a gadget
+    // not owned; a gadget counts in its first slot only.
+    if (!IsSlotBought(slot))
+        return GadgetNone;
+    const EGadgetType gadget = static_cast<EGadgetType>(g);
+    if (GetLevelForGadget(gadget) <= 0) {
+        if (reporter)
+            eng::log("%s: \"%s\" holds gadget %d, which is not owned; the slot counts as empty", reporter, key, g);
+        return GadgetNone;
+    }
+    for (int earlier = 1; earlier < slot; ++earlier)
+        if (GadgetInSlot(earlier) == gadget)
+            return GadgetNone;
+    return gadget;
+}
+
+bool CMOXGadget::IsSlotBought(int slot)
+{
+    if (slot == 1)
+        return true;
+    if (slot == 2)
+        return eng::UserDefault::getInstance().getBoolForKey(ProfileKeys::KeyOfUnlockedGadget2, false);
+    if (slot == 3)
+        return eng::UserDefault::getInstance().getBoolForKey(ProfileKeys::KeyOfUnlockedGadget3, false);
     return false;
 }
 

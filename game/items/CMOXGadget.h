@@ -33,9 +33,17 @@ public:
 
     // The profile key and "Gadgets.plist" key of a gadget; empty for none.
     static const char* GetNameForGadget(EGadgetType type);
-    // True when one of the slots "kGadget1" to "kGadget3" holds the type
-    // (an empty slot holds -1).
+    // True when one of the three slots really holds the type (GadgetInSlot):
+    // a gadget counts in a run only when the player owns it and its slot is open.
     static bool IsGadgetEnabled(EGadgetType type);
+    // The gadget slot 1, 2 or 3 holds ("kGadget1" to "kGadget3"), or 10 (none)
+    // unless it is a known gadget, owned (level above 0), in an open slot and
+    // not already in an earlier slot. A damaged profile so grants nothing.
+    // With a reporter, a slot holding what is no gadget or a gadget not owned
+    // gets a log line under that name.
+    static EGadgetType GadgetInSlot(int slot, const char* reporter = nullptr);
+    // Slot 1 is always open; slots 2 and 3 once bought.
+    static bool IsSlotBought(int slot);
     // Empties the first slot, in the order 1, 2, 3, that holds the type.
     static void ResetGadget(EGadgetType type);
     // The level stored under the gadget's name, 0 when not bought.

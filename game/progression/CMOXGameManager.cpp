@@ -20,6 +20,7 @@
 #include "game/run/CMOXGameLayer.h"
 #include "game/run/CMOXGameScene.h"
 #include "game/run/CMOXScores.h"
+#include "game/screens/CMOXCharacterSelectLayer.h"
 #include "game/screens/CMOXCheckPointSelectionScene.h"
 #include "game/screens/CMOXDailyChallange.h"
 #include "game/screens/CMOXGameHudLayer.h"
@@ -80,6 +81,13 @@ void CMOXGameManager::purgeSharedGameManager()
 bool CMOXGameManager::init()
 {
     fillTables();
+    // The title's generic sheets and pictures decode beside the menu sheet.
+    frames().prefetchSpriteFramesWithFiles({{"user_interface/menuSprites.plist", ""},
+                                            {"user_interface/genericSprites.plist", ""},
+                                            {"user_interface/missions/missionSprites.plist", ""},
+                                            {"objects/in_game_items/itemSprites.plist", ""},
+                                            {"objects/gadgets/gadgetSprites.plist", ""}});
+    eng::TextureCache::getInstance().prefetchImages(CMOXGameMenuTitleScene::Pictures());
     frames().addSpriteFramesWithFile("user_interface/menuSprites.plist");
     CheckDailyChallengeMission();
     setCharacterType(ReadSelectedCharacter());
@@ -219,6 +227,52 @@ void CMOXGameManager::UnloadGamePlaySpritesheet()
         frames().removeSpriteFramesFromFile(sheet);
 }
 
+void CMOXGameManager::PrefetchPicturesAhead(ESceneType shown)
+{
+    switch (shown) {
+    case SceneStageSelect:
+        // The checkpoint pages of the stage last played, the likely pick.
+        eng::TextureCache::getInstance().prefetchImages(CMOXCheckPointSelectionScene::Pictures());
+        break;
+    case SceneTitle:
+    case SceneMainMenu:
+    case SceneProfile:
+    case SceneGameOver:
+    case SceneSettings:
+    case SceneShop:
+    case SceneMissions:
+    case SceneDailyChallenge:
+    case SceneShopBoosters:
+        break;
+    case SceneCheckPointSelect:
+        // The next step is a run.
+        frames().prefetchSpriteFramesWithFiles(GameplaySpriteSheets());
+        break;
+    case SceneGameplay:
+        // A run that ends: its results follow (the run dropped the menu sheet).
+        frames().prefetchSpriteFramesWithFiles(
+            {{"user_interface/game_over/gameoverSprites.plist", ""}, {"user_interface/menuSprites.plist", ""}});
+        return;
+    default:
+        return; // the slot machine: the results come after it
+    }
+    // Every screen between runs is two taps away at most: their sheets and
+    // their larger pictures (the stage sheet, the shop's gameplay sheet, the
+    // daily challenge's meals, the menu's frame and the backgrounds).
+    frames().prefetchSpriteFramesWithFiles({{"user_interface/genericSprites.plist", ""},
+                                            {"user_interface/missions/missionSprites.plist", ""},
+                                            {"objects/in_game_items/itemSprites.plist", ""},
+                                            {"objects/gadgets/gadgetSprites.plist", ""},
+                                            {"user_interface/menuSprites.plist", ""},
+                                            {"user_interface/stage/stageSprites.plist", ""},
+                                            {"user_interface/game_play/gameplaySprites.plist", ""},
+                                            {"objects/food/foodSprites.plist", ""}});
+    eng::TextureCache::getInstance().prefetchImages(
+        {"user_interface/edge01.png", "user_interface/background_screens/bg01.png",
+         "user_interface/background_screens/bg02.png", "user_interface/background_screens/bg03.png"});
+    eng::TextureCache::getInstance().prefetchImages(CMOXCharacterSelectLayer::Pictures());
+}
+
 // --- Scene switching ----------------------------------------------------------
 
 eng::Scene* CMOXGameManager::GetSceneWithType(ESceneType type)
@@ -322,8 +376,10 @@ void CMOXGameManager::loadScene(ESceneType type)
 
     gameLayer = nullptr;
     finishPendingLoad(scene, 0.6f);
-    if (scene)
+    if (scene) {
         setCurrentSceneInstance(scene);
+        PrefetchPicturesAhead(type);
+    }
     ClearCaches();
     if (!scene && type == SceneMainMenu && homeFallback)
         homeFallback();
@@ -784,6 +840,8 @@ void CMOXGameManager::UpdateHUDLayer(int coins, int metres, int lasagnas)
 }
 void CMOXGameManager::GameWillEnd()
 {
+    // The results come a moment later.
+    PrefetchPicturesAhead(SceneGameplay);
     if (CMOXGameHudLayer* h = hud(); h)
         h->DisableButtonsAndControlls();
 }
@@ -797,10 +855,13 @@ void CMOXGameManager::GameWillContinue()
 
 void CMOXGameManager::PrepareTutorialLayer()
 {
+    // The daily challenge's second and third hints count too: a player who
+    // opens that screen after every other hint is done still gets them.
     bool anyDue = canShowTutorial;
     for (const char* flag :
          {ProfileKeys::CanShowShopTutorail, ProfileKeys::CanShowInventoryTutorial,
-          ProfileKeys::CanShowDailyChallengeTutorial, ProfileKeys::KeyCanShowArcadeTutorialMainMenu,
+          ProfileKeys::CanShowDailyChallengeTutorial, ProfileKeys::CanShowDailyChallengeTutorial2,
+          ProfileKeys::CanShowDailyChallengeTutorial3, ProfileKeys::KeyCanShowArcadeTutorialMainMenu,
           ProfileKeys::KeyCanShowArcadeTutorialGameplay, ProfileKeys::KeyCanShowEndlessTutorialMainMenu,
           ProfileKeys::KeyCanShowEndlessTutorialGameplay})
         anyDue = anyDue || store().getBoolForKey(flag, ProfileKeys::TutorialFlagDefault);

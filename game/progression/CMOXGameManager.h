@@ -113,6 +113,11 @@ public:
     void UnloadGenericSpritesheet();
     void UnloadUISpritesheet();
     void UnloadGamePlaySpritesheet();
+    // Decodes ahead, on background threads, the pictures of the screens a
+    // player can open next from `shown` (SceneGameplay: a run that ends), so
+    // that opening one does not wait for them; what is loaded or under way
+    // already is left alone.
+    void PrefetchPicturesAhead(ESceneType shown);
     // The hook for freeing caches around every scene change.
     void ClearCaches() {}
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -243,11 +244,18 @@ bool CMOXMissionManager::writeMissionDictionaryToPlist()
     themeDistance.stored = themeDistance.toWrite;
     eng::AtomicFile::Options options;
     const std::string path = getMissionDocumentPlistPath();
+    std::string text = eng::PropertyList::writeXml(eng::Value(progress));
+    std::error_code ec;
+    if (text == writtenText && std::filesystem::file_size(path, ec) == text.size() && !ec)
+        return true;
     options.backupPath = path + ".bak";
     const std::string dir = eng::FileUtils::getInstance().getWritablePath();
     if (!eng::AtomicFile::makeDirectories(dir))
         eng::log("missions: the writable directory %s could not be made", dir.c_str());
-    return eng::AtomicFile::write(path, eng::PropertyList::writeXml(eng::Value(progress)), options);
+    if (!eng::AtomicFile::write(path, text, options))
+        return false;
+    writtenText = std::move(text);
+    return true;
 }
 
 void CMOXMissionManager::resetToLastState()

@@ -265,6 +265,9 @@ private:
     Indexed themeDistance{"ThemeDistance"};
     Indexed completeTheme{"CompleteTheme"};
     eng::ValueMap progress;
+    // The file's text as this session last wrote it: a save that would write
+    // the same again (most screen changes) leaves the file alone.
+    std::string writtenText;
     eng::ValueMap localised;
     eng::RefPtr<eng::Sprite> missionSprite;
     Source loadSource = Source::Nothing;

@@ -108,40 +108,6 @@ CMOXCharacterInventory::~CMOXCharacterInventory()
         m_selection->setInventory(nullptr);
 }
 
-EGadgetType CMOXCharacterInventory::GadgetInSlot(int slot)
-{
-    if (slot < 1 || slot > kSlotCount)
-        return GadgetNone;
-    const int g = store().getIntegerForKey(slotKey(slot), ProfileKeys::GadgetSlotDefault);
-    if (g == ProfileKeys::GadgetSlotDefault || g == GadgetNone)
-        return GadgetNone;
-    if (g < GadgetLottoTicket || g > GadgetJetpack) {
-        eng::log("inventory: \"%s\" holds %d, which is no gadget; the slot shows empty", slotKey(slot), g);
-        return GadgetNone;
-    }
-    // A slot that is not bought holds nothing, nor does one holding a gadget
-    // not owned; a gadget shows in its first slot only.
-    if (!IsSlotBought(slot))
-        return GadgetNone;
-    if (CMOXGadget::GetLevelForGadget(static_cast<EGadgetType>(g)) <= 0) {
-        eng::log("inventory: \"%s\" holds gadget %d, which is not owned; the slot shows empty", slotKey(slot), g);
-        return GadgetNone;
-    }
-    for (int earlier = 1; earlier < slot; ++earlier)
-        if (GadgetInSlot(earlier) == g)
-            return GadgetNone;
-    return static_cast<EGadgetType>(g);
-}
-
-bool CMOXCharacterInventory::IsSlotBought(int slot)
-{
-    if (slot == 1)
-        return true;
-    if (slot < 1 || slot > kSlotCount)
-        return false;
-    return store().getBoolForKey(slotBoughtKey(slot), false);
-}
-
 bool CMOXCharacterInventory::init()
 {
     if (!eng::Layer::init())

@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/CMOXTypes.h"
+#include "game/items/CMOXGadget.h"
 #include "game/screens/CMOXGadgetSelectionLayer.h"
 #include "game/ui/CMOXButton.h"
 #include "game/ui/CMOXPopup.h"
@@ -51,10 +52,9 @@ public:
     void PopupOkCallBack(CMOXPopup* popup) override;
     void PopupCancelCallBack(CMOXPopup* popup) override;
 
-    // The gadget stored for a slot (1 to 3), or 10 (none) when the slot is
-    // empty or holds what is not a gadget.
-    static EGadgetType GadgetInSlot(int slot);
-    static bool IsSlotBought(int slot);
+    // The gadget a slot (1 to 3) holds by the run's own rule, or 10 (none).
+    static EGadgetType GadgetInSlot(int slot) { return CMOXGadget::GadgetInSlot(slot, "inventory"); }
+    static bool IsSlotBought(int slot) { return CMOXGadget::IsSlotBought(slot); }
 
     int getCurrentSlot() const { return m_currentSlot; }
     // The tab's popup, or the list's question while one is open.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -94,6 +95,15 @@ void fitLabel(eng::Label* label, float share)
 }
 
 } // namespace
+
+std::vector<std::string> CMOXCharacterSelectLayer::Pictures()
+{
+    std::vector<std::string> out = {kCookiePicture};
+    for (const char* portrait : kPortraits)
+        if (std::string_view(portrait).find('/') != std::string_view::npos) // not a frame of a sheet
+            out.push_back(portrait);
+    return out;
+}
 
 CMOXCharacterSelectLayer* CMOXCharacterSelectLayer::create()
 {

@@ -14,6 +14,8 @@
 #include "game/ui/CMOXPopup.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 class CMOXCharacterSelectLayer : public eng::Layer, public CMOXPopupDelegate {
 public:
@@ -24,6 +26,9 @@ public:
     static constexpr float kSwipeDistance = 60;
 
     static CMOXCharacterSelectLayer* create();
+    // The pictures of its own files that the tab shows, beside its sheets
+    // (for decoding them ahead).
+    static std::vector<std::string> Pictures();
 
     // What unlocking a character asks for; price 0 for the stage characters.
     struct Unlock {

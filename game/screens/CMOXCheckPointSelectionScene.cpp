@@ -122,10 +122,26 @@ CMOXCheckPointSelectionScene::~CMOXCheckPointSelectionScene()
         popup->setDelegate(nullptr);
 }
 
-EArcadeThemes CMOXCheckPointSelectionScene::theme() const
+namespace {
+
+EArcadeThemes currentTheme()
 {
     const int t = CMOXGameManager::sharedGameManager()->getArcadeTheme();
     return t >= ThemePirate && t <= ThemeFuturisticCity ? static_cast<EArcadeThemes>(t) : ThemePirate;
+}
+
+} // namespace
+
+EArcadeThemes CMOXCheckPointSelectionScene::theme() const
+{
+    return currentTheme();
+}
+
+std::vector<std::string> CMOXCheckPointSelectionScene::Pictures()
+{
+    std::vector<std::string> out = {"checkpoint/frame.png", kStagePictures[currentTheme()]};
+    out.insert(out.end(), std::begin(kFramePictures), std::end(kFramePictures));
+    return out;
 }
 
 void CMOXCheckPointSelectionScene::ReloadStrings()

@@ -33,6 +33,9 @@ public:
 
     static eng::Scene* GetScene();
     static CMOXCheckPointSelectionScene* create();
+    // The pictures the screen shows for the current Arcade stage, beside its
+    // sheets (for decoding them ahead).
+    static std::vector<std::string> Pictures();
 
     void ReloadStrings();
     void loadCheckPointLayer();

@@ -110,21 +110,18 @@ const char* CMOXGameHudLayer::GadgetIconFor(int gadget, int level)
 
 void CMOXGameHudLayer::addGadgets(float W, float H, float s)
 {
-    static const char* const keys[3] = {ProfileKeys::Gadget1, ProfileKeys::Gadget2, ProfileKeys::Gadget3};
     // A run loads no gadget pictures of its own: the HUD brings them.
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("objects/gadgets/gadgetSprites.plist");
     for (int slot = 0; slot < 3; ++slot) {
-        const int gadget =
-            eng::UserDefault::getInstance().getIntegerForKey(keys[slot], ProfileKeys::GadgetSlotDefaultInHud);
+        // Only what the run really grants gets an icon: an owned gadget in an
+        // open slot, once.
+        const EGadgetType gadget = CMOXGadget::GadgetInSlot(slot + 1, "hud");
         if (gadget == GadgetNone)
             continue;
         const int level = gadget == GadgetHamsterBall ? CMOXGadget::GetLevelForGadget(GadgetHamsterBall) : 0;
         const char* icon = GadgetIconFor(gadget, level);
-        if (!icon) {
-            // Only 0 to 9 are gadgets; the inventory never writes anything else.
-            eng::log("hud: gadget slot %d holds %d, which is no gadget; the slot stays empty", slot + 1, gadget);
+        if (!icon)
             continue;
-        }
         eng::Sprite* box = frameSprite("hud_box.png");
         if (!box)
             continue;

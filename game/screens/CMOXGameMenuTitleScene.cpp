@@ -18,6 +18,14 @@ using namespace CMOXMenuScreens;
 
 namespace {
 
+constexpr const char* kSplashPicture = "user_interface/splash/splash.jpg";
+
+// The loading spinner's pictures, 1 to 4.
+std::string spinnerPicture(int i)
+{
+    return "user_interface/currency/loding_" + std::to_string(i) + ".png";
+}
+
 constexpr const char* kNotice = "(c) 2026 Mungo's Dazaduvad";
 
 // Below the popup (-400) and its buttons, above every button of the screen.
@@ -48,6 +56,14 @@ protected:
 };
 
 } // namespace
+
+std::vector<std::string> CMOXGameMenuTitleScene::Pictures()
+{
+    std::vector<std::string> out = {kSplashPicture};
+    for (int i = 1; i <= 4; ++i)
+        out.push_back(spinnerPicture(i));
+    return out;
+}
 
 eng::Scene* CMOXGameMenuTitleScene::GetScene()
 {
@@ -84,7 +100,7 @@ bool CMOXGameMenuTitleScene::init()
     const float imageScale = CMOXGameUtils::getImageScaleFactorX();
 
     // 1. The splash fills the window whatever its shape.
-    Splash = eng::Sprite::create("user_interface/splash/splash.jpg");
+    Splash = eng::Sprite::create(kSplashPicture);
     if (Splash) {
         Splash->setPosition({w.width / 2, w.height / 2});
         const float sx = eng::Director::getInstance()->getViewScaleX();
@@ -132,12 +148,12 @@ bool CMOXGameMenuTitleScene::init()
         ProgressLayer->setTouchPriority(kProgressTouchPriority);
         ProgressLayer->setSwallowsTouches(true);
         ProgressLayer->setTouchEnabled(true);
-        if (eng::Sprite* spinner = eng::Sprite::create("user_interface/currency/loding_1.png")) {
+        if (eng::Sprite* spinner = eng::Sprite::create(spinnerPicture(1))) {
             spinner->setPosition({w.width / 2, w.height / 2});
             spinner->setScale(1.2f);
             eng::RefVector<eng::AnimationFrame> frames;
             for (int i = 1; i <= 4; ++i) {
-                std::string name = "user_interface/currency/loding_" + std::to_string(i) + ".png";
+                std::string name = spinnerPicture(i);
                 if (eng::Texture2D* t = eng::TextureCache::getInstance().addImage(name)) {
                     const eng::Rect pixels(0, 0, static_cast<float>(t->getPixelsWide()),
                                            static_cast<float>(t->getPixelsHigh()));

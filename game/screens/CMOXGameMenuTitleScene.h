@@ -13,6 +13,9 @@
 #include "game/ui/CMOXButton.h"
 #include "game/ui/CMOXPopup.h"
 
+#include <string>
+#include <vector>
+
 class CMOXGameMenuTitleScene : public eng::Layer, public CMOXGameMenuTitleDelegate, public CMOXPopupDelegate {
 public:
     static constexpr int kPopupNetwork = 12;
@@ -21,6 +24,9 @@ public:
 
     static eng::Scene* GetScene();
     static CMOXGameMenuTitleScene* create();
+    // The pictures of its own files that the screen shows, beside its sheets
+    // (for decoding them ahead).
+    static std::vector<std::string> Pictures();
 
     void onEnter() override;
     void onExit() override;

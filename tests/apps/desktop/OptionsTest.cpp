@@ -77,12 +77,36 @@ TEST(Script, MenuExpectationsNameAScreenOrTheTextOfALabel)
     EXPECT_EQ(ok.commands[0].name, "checkpoints");
     EXPECT_EQ(ok.commands[1].name, "Stage 1-1");
     EXPECT_EQ(ok.commands[2].name, "Privacy\nPolicy");
-    EXPECT_EQ(parseScript("wait 1\nexpect-screen shop\n").error.rfind("line 2:", 0), 0u);
+    EXPECT_EQ(parseScript("wait 1\nexpect-screen shops\n").error.rfind("line 2:", 0), 0u);
     EXPECT_NE(parseScript("expect-text\n").error, "");
     auto r = parseOptions({"--screen", "stages", "--headless"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.screen, "stages");
     EXPECT_TRUE(parseOptions({"--showcase"}).options.showcase);
+}
+
+TEST(Script, WalkCommandsWaitForScreensAnswerHintsAndCheckTheProfile)
+{
+    auto ok = parseScript("wait-screen gameover 60\nanswer-hints on\nanswer-hints off\nexpect-hint none\n"
+                          "expect-hint shown\nexpect-stored TotalBobbinCoins 356\nexpect-screen daily\n");
+    ASSERT_EQ(ok.error, "");
+    ASSERT_EQ(ok.commands.size(), 7u);
+    EXPECT_EQ(ok.commands[0].kind, ScriptCommand::Kind::WaitScreen);
+    EXPECT_EQ(ok.commands[0].name, "gameover");
+    EXPECT_EQ(ok.commands[0].seconds, 60);
+    EXPECT_TRUE(ok.commands[1].on);
+    EXPECT_FALSE(ok.commands[2].on);
+    EXPECT_EQ(ok.commands[3].kind, ScriptCommand::Kind::ExpectHint);
+    EXPECT_FALSE(ok.commands[3].on);
+    EXPECT_TRUE(ok.commands[4].on);
+    EXPECT_EQ(ok.commands[5].name, "TotalBobbinCoins");
+    EXPECT_EQ(ok.commands[5].value, "356");
+    for (const char* line : {"wait-screen gameover", "wait-screen nowhere 5", "wait-screen menu 4000",
+                             "wait-screen menu -1", "answer-hints", "answer-hints yes", "expect-hint maybe",
+                             "expect-stored TotalBobbinCoins", "expect-stored a b c", "expect-stored \x01 1"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parseScript(std::string("wait 1\n") + line + "\n").error.rfind("line 2:", 0), 0u);
+    }
 }
 
 TEST(Options, RefusesEmptyNamesAndRunsBeyondTheFrameBound)

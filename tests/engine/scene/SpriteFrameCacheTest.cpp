@@ -235,3 +235,54 @@ TEST_F(SceneFixture, SheetsLoadedTogetherAreEachLoadedAsAlone)
 }
 
 } // namespace
+
+namespace {
+
+// Pictures decoded ahead come out as those decoded when asked for: the same
+// pixels, cached once, a bad one failing with its one log line when it is
+// asked for; and what nothing asked for goes with the unused textures.
+TEST_F(SceneFixture, PicturesDecodedAheadAreThoseDecodedWhenAskedFor)
+{
+    const Color4B red{200, 0, 0, 255}, blue{0, 0, 200, 128};
+    writePng("a/sheet.png", 8, 4, [&](int, int) { return red; });
+    write("a/sheet.plist",
+          sheet(3, "<key>fa.png</key><dict><key>textureRect</key><string>{{0,0},{4,4}}</string></dict>"));
+    writePng("b.png", 5, 3, [&](int, int) { return blue; });
+    writePng("c.png", 2, 2);
+    writePng("unasked.png", 3, 3);
+    write("bad.png", "not an image");
+
+    auto& tc = TextureCache::getInstance();
+    auto& frames = SpriteFrameCache::getInstance();
+    frames.prefetchSpriteFramesWithFiles({{"a/sheet.plist", ""}});
+    EXPECT_EQ(tc.prefetchImages({"b.png", "c.png", "b.png", "bad.png", "missing.png", "unasked.png"}), 4u);
+    EXPECT_TRUE(tc.isPrefetched("a/sheet.png"));
+    EXPECT_EQ(tc.getTextureCount(), 0u); // nothing is cached before it is asked for
+
+    EXPECT_TRUE(frames.addSpriteFramesWithFile("a/sheet.plist"));
+    ASSERT_NE(frames.findSpriteFrame("fa.png"), nullptr);
+    EXPECT_EQ(frames.findSpriteFrame("fa.png")->getTexture()->getPixel(1, 1), red);
+    Texture2D* b = tc.addImage("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelsWide(), 5);
+    EXPECT_EQ(b->getPixel(4, 2), blue);
+    EXPECT_EQ(tc.addImage("b.png"), b);
+    EXPECT_FALSE(tc.isPrefetched("b.png")); // taken, not decoded again
+    EXPECT_EQ(tc.addImages({"c.png", "b.png", "c.png"}), 3u);
+    EXPECT_FALSE(tc.isPrefetched("c.png"));
+    {
+        LogCapture logs;
+        EXPECT_EQ(tc.addImage("bad.png"), nullptr);
+        EXPECT_EQ(logs.count("bad.png"), 1u);
+    }
+    EXPECT_EQ(tc.getTextureCount(), 3u);
+    EXPECT_EQ(tc.prefetchImages({"b.png", "a/sheet.png"}), 0u); // cached already
+
+    RefPtr<Texture2D> held(b);
+    AutoreleasePool::current().drain();
+    tc.removeUnusedTextures();
+    EXPECT_FALSE(tc.isPrefetched("unasked.png"));
+    EXPECT_EQ(tc.getTextureForKey("b.png"), b);
+}
+
+} // namespace

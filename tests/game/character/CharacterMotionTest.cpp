@@ -268,6 +268,8 @@ TEST_F(Motion, AirControlAndVerticalImpulses)
 TEST_F(Motion, GravityBeltPullsDownWhileFalling)
 {
     character->release();
+    eng::UserDefault::getInstance().setBoolForKey("KeyOfUnlockedGadget2", true);
+    eng::UserDefault::getInstance().setIntegerForKey("GravityBelt", 1);
     eng::UserDefault::getInstance().setIntegerForKey("kGadget2", GadgetGravityBelt);
     character = make();
     ASSERT_NE(character, nullptr);

@@ -322,7 +322,9 @@ TEST_F(PowerUpModes, TheFireIsSurvivedOnceByJetpackThenOnceByHamsterBall)
 
     profile().setIntegerForKey("kGadget1", GadgetHamsterBall);
     profile().setIntegerForKey("kGadget3", GadgetJetpack);
+    profile().setBoolForKey("KeyOfUnlockedGadget3", true);
     profile().setIntegerForKey("HamsterBall", 2);
+    profile().setIntegerForKey("Jetpack", 1);
     setDistance(100);
     EXPECT_FALSE(c->CaughtByBurner()); // the jetpack first
     EXPECT_TRUE(c->getIsJetPackActive());
@@ -335,7 +337,7 @@ TEST_F(PowerUpModes, TheFireIsSurvivedOnceByJetpackThenOnceByHamsterBall)
     EXPECT_FALSE(c->CaughtByBurner());
     EXPECT_FALSE(c->getIsHamsterballActive());
 
-    // The flight (100 m at jetpack level 0) is braked over its last 30 m and
+    // The flight (100 m at jetpack level 1) is braked over its last 30 m and
     // ends past its length.
     setDistance(180);
     c->updatePositions();

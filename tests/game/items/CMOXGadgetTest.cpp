@@ -27,6 +27,8 @@ TEST(Gadgets, EmptySlotsEquipNothingNotEvenTheFirstGadget)
     elementstest::ElementsWorld w;
     for (int g = GadgetLottoTicket; g <= GadgetJetpack; ++g)
         EXPECT_FALSE(CMOXGadget::IsGadgetEnabled(EGadgetType(g))) << g;
+    eng::UserDefault::getInstance().setBoolForKey("KeyOfUnlockedGadget3", true);
+    eng::UserDefault::getInstance().setIntegerForKey("LottoTicket", 1);
     eng::UserDefault::getInstance().setIntegerForKey("kGadget3", GadgetLottoTicket);
     EXPECT_TRUE(CMOXGadget::IsGadgetEnabled(GadgetLottoTicket));
     EXPECT_FALSE(CMOXGadget::IsGadgetEnabled(GadgetSneakers1));

@@ -437,6 +437,35 @@ TEST_F(Missions, ADamagedProgressFileFallsBackToTheKeptCopyThenTheResource)
     EXPECT_EQ(log.count("starting from MissionsData.plist"), 1u);
 }
 
+// Every screen change saves: a save that would write what the file holds
+// already leaves the file and its kept copy alone; a change, or a file that
+// went missing or changed size, is written.
+TEST_F(Missions, ASaveOfWhatTheFileHoldsLeavesItAlone)
+{
+    CMOXMissionManager* m = CMOXMissionManager::sharedManager();
+    m->updateCoinData(7);
+    save(m);
+    save(m);
+    save(m);
+    EXPECT_FALSE(fs::exists(docPath() + ".bak")); // nothing was replaced
+    m->updateCoinData(2);
+    save(m);
+    ASSERT_TRUE(fs::exists(docPath() + ".bak"));
+    const std::string kept = eng::FileUtils::getInstance().getStringFromFile(docPath() + ".bak").value();
+    save(m);
+    EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile(docPath() + ".bak").value(), kept);
+    EXPECT_EQ(record("coins").at("totalCollected").asString(), "9");
+
+    fs::remove(docPath());
+    save(m);
+    EXPECT_EQ(relaunch()->getTotalCollectedCoins(), 9);
+    m = CMOXMissionManager::sharedManager();
+    save(m); // a new session writes once
+    std::ofstream(docPath(), std::ios::trunc) << "junk";
+    save(m);
+    EXPECT_EQ(relaunch()->getTotalCollectedCoins(), 9);
+}
+
 TEST_F(Missions, AKilledSaveLeavesTheOldOrTheNewProgress)
 {
     CMOXMissionManager* m = CMOXMissionManager::sharedManager();

@@ -149,6 +149,7 @@ TEST_F(SlotMachine, WithTheLottoTicketEverySpinWinsAndNoPrizeRepeatsUntilAllTenA
     CMOXSlotMachine* m = showMachine(10);
     ASSERT_NE(m, nullptr);
     store().setIntegerForKey(keys::FirstSlotSpin, 1);
+    store().setIntegerForKey(keys::GadgetLevelKeys[GadgetLottoTicket], 1);
     store().setIntegerForKey(keys::Gadget1, GadgetLottoTicket);
     // Spins won on the way add more; ten pulls are always there.
     for (int spin = 0; spin < 10; ++spin) {

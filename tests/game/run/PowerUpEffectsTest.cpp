@@ -489,8 +489,12 @@ TEST_F(PowerUpEffects, AHeadStartLeavesWhatWasStoredBeyondIt)
 TEST_F(PowerUpEffects, TheFireEndsTheRunOnlyOnceBothSavingGadgetsAreSpent)
 {
     ASSERT_NE(startRun([](eng::UserDefault& p) {
+                  p.setBoolForKey(ProfileKeys::KeyOfUnlockedGadget2, true);
+                  p.setBoolForKey(ProfileKeys::KeyOfUnlockedGadget3, true);
                   p.setIntegerForKey("kGadget2", GadgetJetpack);
                   p.setIntegerForKey("kGadget3", GadgetHamsterBall);
+                  p.setIntegerForKey("Jetpack", 1);
+                  p.setIntegerForKey("HamsterBall", 1);
               }),
               nullptr);
     h->step(2);

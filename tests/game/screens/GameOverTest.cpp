@@ -60,6 +60,8 @@ protected:
 
 TEST_F(GameOver, TheTurboOvenDoublesTheLasagnasBankedAndReportedButNotTheCounters)
 {
+    store().setBoolForKey(keys::KeyOfUnlockedGadget2, true);
+    store().setIntegerForKey(keys::GadgetLevelKeys[GadgetTurboOven], 1);
     store().setIntegerForKey(keys::Gadget2, GadgetTurboOven);
     store().setIntegerForKey(keys::Lasagnas, 100);
     store().setIntegerForKey(keys::TotalBobbinCoins, 40);

@@ -281,6 +281,7 @@ TEST_F(Hud, EquippedGadgetsAreShownAndEmptyOrUnknownSlotsAreNot)
 {
     startRun(GameModeArcade, [](eng::UserDefault& store) {
         store.setIntegerForKey("kGadget1", GadgetJetpack);
+        store.setIntegerForKey("Jetpack", 1);
         store.setIntegerForKey("kGadget2", 10);
         store.setIntegerForKey("kGadget3", 42);
     });

@@ -11,6 +11,7 @@
 #include "game/screens/CMOXDailyChallange.h"
 #include "game/screens/CMOXMainMenuScene.h"
 #include "game/screens/CMOXMissionScene.h"
+#include "game/ui/CMOXTutorialLayer.h"
 #include "tests/game/ui/UiFixture.h"
 
 #include <memory>
@@ -147,6 +148,30 @@ TEST_F(ProgressScreens, DailyChallengeColumnsForTheDaysOfAStreak)
         EXPECT_EQ(screen->getUnitLabel()->getString(),
                   c.prize ? CMOXTextProvider::getLocalizedString(107) : std::string());
     }
+}
+
+TEST_F(ProgressScreens, DailyChallengeHintsAllComeToAPlayerWhoSawEveryOtherHint)
+{
+    // The daily challenge visited last: every other hint is done.
+    auto& store = eng::UserDefault::getInstance();
+    for (const char* seen : {"CanShowShopTutorail", "CanShowInventoryTutorial", "KeyCanShowArcadeTutorialMainMenu",
+                             "KeyCanShowEndlessTutorialMainMenu"})
+        store.setBoolForKey(seen, false);
+    CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
+    manager->setCanShowTutorial(false);
+    CMOXDailyChallange* screen = open<CMOXDailyChallange>(SceneDailyChallenge);
+    ASSERT_NE(screen, nullptr);
+    for (int text : {176, 175, 174}) {
+        SCOPED_TRACE(text);
+        CMOXTutorialLayer* hint = manager->peekTutorialLayer();
+        ASSERT_NE(hint, nullptr);
+        ASSERT_EQ(hint->getParent(), screen);
+        ASSERT_NE(hint->getText(), nullptr);
+        EXPECT_EQ(hint->getText()->getString(), CMOXTextProvider::getLocalizedString(text));
+        hint->ContinuePressed();
+        h->stepSeconds(0.5);
+    }
+    EXPECT_FALSE(store.getBoolForKey("CanShowDailyChallengeTutorial3", true));
 }
 
 TEST_F(ProgressScreens, MissionListShowsTheManagersProgress)

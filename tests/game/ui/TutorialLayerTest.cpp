@@ -200,6 +200,7 @@ TEST_F(Tutorial, ANewProfilesHintIsShownOnceAndRemembered)
 
     // Once every hint is done the overlay goes.
     for (const char* flag : {keys::CanShowShopTutorail, keys::CanShowDailyChallengeTutorial,
+                             keys::CanShowDailyChallengeTutorial2, keys::CanShowDailyChallengeTutorial3,
                              keys::KeyCanShowArcadeTutorialMainMenu, keys::KeyCanShowArcadeTutorialGameplay,
                              keys::KeyCanShowEndlessTutorialMainMenu, keys::KeyCanShowEndlessTutorialGameplay})
         store().setBoolForKey(flag, false);
