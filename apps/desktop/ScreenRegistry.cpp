@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/app/CMOXVantorBridge.h"
 #include "game/character/CMOXCharacter.h"
@@ -230,7 +231,9 @@ bool openProfileTabs(const Options& o, int tab)
         return false;
     eng::Director* d = eng::Director::getInstance();
     const eng::Size win = d->getWinSize();
-    const float ox = d->getVisibleOrigin().x, vw = d->getVisibleSize().width;
+    // Inside the part of the window the frame shows (a tall phone crops its sides).
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
+    const float ox = shown.getMinX(), vw = shown.size.width;
     tabs[0]->setPosition({ox + 0.3f * vw, 0.9f * win.height});
     tabs[1]->setPosition({ox + 0.7f * vw, 0.9f * win.height});
     scene->addChild(eng::LayerColor::create(eng::Color4B(104, 191, 246, 255), win.width, win.height), -5);

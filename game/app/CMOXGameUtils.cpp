@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/io/FileUtils.h"
 #include "game/app/CMOXAndroidInfo.h"
 
@@ -129,4 +130,111 @@ float CMOXGameUtils::getFixedWidthImageScaleFactorX()
     // The pictures scaled by this (the jetpack flame, the frost, the HUD) are
     // drawn at the size they have in the largest set, whichever set is loaded.
     return currentResourceSet() ? contentScaleOf(kXhdpi) : 0.0f;
+}
+
+eng::Rect CMOXGameUtils::getShownRect()
+{
+    eng::Director* d = eng::Director::getInstance();
+    const eng::Size win = d->getWinSize();
+    const eng::Rect frame = d->getFrameRectInPoints();
+    // A frame wider or taller than the design space shows all of it on that axis.
+    const float x0 = std::max(0.0f, frame.getMinX()), x1 = std::min(win.width, frame.getMaxX());
+    const float y0 = std::max(0.0f, frame.getMinY()), y1 = std::min(win.height, frame.getMaxY());
+    if (x1 <= x0 || y1 <= y0)
+        return eng::Rect(0, 0, win.width, win.height);
+    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
+
+// The box of a node's drawing in its own space; false when it draws nothing.
+bool localBox(const eng::Node* node, eng::Rect& box)
+{
+    bool any = false;
+    const eng::Size size = node->getContentSize();
+    if (!dynamic_cast<const eng::Layer*>(node) && size.width > 0 && size.height > 0) {
+        box = eng::Rect(0, 0, size.width, size.height);
+        any = true;
+    }
+    for (const eng::Node* child : node->getChildren()) {
+        eng::Rect c;
+        if (!child->isVisible() || !localBox(child, c))
+            continue;
+        c = child->getNodeToParentTransform().apply(c);
+        box = any ? box.unionWithRect(c) : c;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+eng::Rect CMOXGameUtils::getWorldBox(const eng::Node* node)
+{
+    eng::Rect box;
+    if (!node || !localBox(node, box))
+        return eng::Rect(node ? node->convertToWorldSpace(eng::Vec2::Zero) : eng::Vec2::Zero, eng::Size(0, 0));
+    return node->getNodeToWorldTransform().apply(box);
+}
+
+void CMOXGameUtils::FitInShownRect(const std::vector<eng::Node*>& group, float margin, bool acrossOnly)
+{
+    const eng::Rect shown = getShownRect();
+    eng::Rect all;
+    bool any = false;
+    for (const eng::Node* n : group) {
+        if (!n)
+            continue;
+        const eng::Rect b = getWorldBox(n);
+        all = any ? all.unionWithRect(b) : b;
+        any = true;
+    }
+    if (!any)
+        return;
+    // Already whole on screen, if closer to an edge than the margin: left as laid out.
+    const bool insideAcross = all.getMinX() >= shown.getMinX() && all.getMaxX() <= shown.getMaxX();
+    const bool insideUpDown = all.getMinY() >= shown.getMinY() && all.getMaxY() <= shown.getMaxY();
+    if (insideAcross && (acrossOnly || insideUpDown))
+        return;
+    const float roomW = shown.size.width - 2 * margin, roomH = shown.size.height - 2 * margin;
+    float k = 1;
+    if (all.size.width > roomW && all.size.width > 0)
+        k = std::min(k, roomW / all.size.width);
+    if (!acrossOnly && all.size.height > roomH && all.size.height > 0)
+        k = std::min(k, roomH / all.size.height);
+    const eng::Vec2 mid(all.getMidX(), all.getMidY());
+    if (k < 1) {
+        all = eng::Rect(mid.x - all.size.width * k / 2, mid.y - all.size.height * k / 2, all.size.width * k,
+                        all.size.height * k);
+    }
+    // Inward as one, never past the other edge.
+    auto shift = [](float lo, float hi, float min, float max) {
+        if (lo < min)
+            return min - lo;
+        if (hi > max)
+            return std::max(max - hi, min - lo);
+        return 0.0f;
+    };
+    const eng::Vec2 d(
+        shift(all.getMinX(), all.getMaxX(), shown.getMinX() + margin, shown.getMaxX() - margin),
+        acrossOnly ? 0.0f : shift(all.getMinY(), all.getMaxY(), shown.getMinY() + margin, shown.getMaxY() - margin));
+    if (k == 1 && d.x == 0 && d.y == 0)
+        return;
+    for (eng::Node* n : group) {
+        if (!n)
+            continue;
+        eng::Node* parent = n->getParent();
+        const eng::Rect b = getWorldBox(n);
+        const eng::Vec2 c(b.getMidX(), b.getMidY());
+        const eng::Vec2 to(mid.x + (c.x - mid.x) * k + d.x, mid.y + (c.y - mid.y) * k + d.y);
+        if (k < 1) {
+            n->setScaleX(n->getScaleX() * k);
+            n->setScaleY(n->getScaleY() * k);
+        }
+        // Where the box's middle went by scaling in place, then onto its new place.
+        const eng::Rect scaled = getWorldBox(n);
+        const eng::Vec2 move(to.x - scaled.getMidX(), to.y - scaled.getMidY());
+        const eng::Vec2 world = parent ? parent->convertToWorldSpace(n->getPosition()) : n->getPosition();
+        n->setPosition(parent ? parent->convertToNodeSpace(world + move) : world + move);
+    }
 }

@@ -103,7 +103,10 @@ void CMOXGameManager::BuildAndShowRun(float fade)
     }
     gameLayer = layer;
     // The HUD is made first: the run asks for it when it decides who starts
-    // an Endless run (the HUD, after its "Go").
+    // an Endless run (the HUD, after its "Go"). It is laid out in the run's
+    // window, full width and as tall as the phone, which the run would only
+    // set up once the HUD was already placed for the menus' 768 x 1024.
+    CMOXGameUtils::SetUpResoltionPolicy(3);
     CreateHUDLayer();
     layer->LoadGame();
     if (!layer->getCharacter()) {

@@ -342,14 +342,19 @@ void CMOXSlotMachine::buildDecoration()
     const float windowY = pictureY(kWindowCentre);
 
     leverBase = CMOXButton::spriteForPicture("lever_bg.png");
+    // The lever, its base and its arrow stay whole inside the part of the
+    // window the frame shows: a tall phone crops the machine's sides.
+    const float leverHalf = leverBase ? leverBase->getContentSize().width / 2 : 0;
+    const float leverX =
+        std::min(origin.x + visible.width * 0.93f, CMOXGameUtils::getShownRect().getMaxX() - leverHalf - 8);
     if (leverBase) {
-        leverBase->setPosition({origin.x + visible.width * 0.93f, windowY});
+        leverBase->setPosition({leverX, windowY});
         addChild(leverBase.get(), 2);
     }
     leverSprite = CMOXButton::spriteForPicture("lever.png");
     if (leverSprite) {
         leverSprite->setAnchorPoint({0.5f, 0});
-        leverSprite->setPosition({origin.x + visible.width * 0.93f, windowY});
+        leverSprite->setPosition({leverX, windowY});
         addChild(leverSprite.get(), 3);
     }
     goSign = CMOXButton::spriteForPicture("slot_machine_go.png");
@@ -381,7 +386,7 @@ void CMOXSlotMachine::buildDecoration()
 
     arrow = CMOXButton::spriteForPicture("arrow.png");
     if (arrow) {
-        arrow->setPosition({origin.x + visible.width * 0.93f, windowY - 90 * scale});
+        arrow->setPosition({leverX, windowY - 90 * scale});
         arrow->setRotation(-90);
         arrow->runAction(eng::RepeatForever::create(
             eng::Sequence::create(eng::FadeTo::create(0.4f, 90), eng::FadeTo::create(0.4f, 255), nullptr)));

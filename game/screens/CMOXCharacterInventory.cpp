@@ -122,8 +122,6 @@ bool CMOXCharacterInventory::init()
 
     eng::Director* director = eng::Director::getInstance();
     const float H = director->getWinSize().height;
-    const float ox = director->getVisibleOrigin().x;
-    const float vw = director->getVisibleSize().width;
     const float f = CMOXGameUtils::getImageScaleFactorX();
 
     const eng::SEL_MenuHandler handlers[kSlotCount] = {menu_selector(CMOXCharacterInventory::Slot1ButtonCallback),
@@ -140,37 +138,45 @@ bool CMOXCharacterInventory::init()
     // The selected character, left, over the slots' row.
     UpdateCharacter();
 
+    // The slots, the balance and the gadget strip sit by the part of the
+    // window the frame shows (a tall phone crops its sides); a row of slots
+    // too wide for it is drawn smaller.
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
+    const float sox = shown.getMinX(), svw = shown.size.width;
+    const float slotWidth = m_slots[0]->getTouchItem()->getContentSize().width * f;
+    const float k = slotWidth > 0 ? std::min(1.0f, 0.24f * svw / slotWidth) : 1.0f;
     const float slotY = 0.38f * H;
     for (int i = 0; i < kSlotCount; ++i) {
-        const eng::Vec2 at(ox + vw * (0.25f + 0.25f * i), slotY);
+        const eng::Vec2 at(sox + svw * (0.25f + 0.25f * i), slotY);
         m_slots[i]->setPosition(at);
-        m_slots[i]->getTouchItem()->setScale(f);
+        m_slots[i]->getTouchItem()->setScale(f * k);
         addChild(m_slots[i].get(), 2);
         if ((m_highlights[i] = CMOXButton::spriteForPicture("frame02.png"))) {
             m_highlights[i]->setPosition(at);
-            m_highlights[i]->setScale(f);
+            m_highlights[i]->setScale(f * k);
             m_highlights[i]->setVisible(false);
             addChild(m_highlights[i].get(), 3);
         }
         m_images[i] = eng::Sprite::create();
         m_images[i]->setPosition(at);
+        m_images[i]->setScale(k);
         m_images[i]->setVisible(false);
         addChild(m_images[i].get(), 4);
         if (i == 0)
             continue;
         if ((m_locks[i] = CMOXButton::spriteForPicture("lock.png"))) {
             m_locks[i]->setPosition(at);
-            m_locks[i]->setScale(0.7f * f);
+            m_locks[i]->setScale(0.7f * f * k);
             addChild(m_locks[i].get(), 5);
         }
-        m_priceLabels[i] = makeLabel(spaced(kSlotPrice, true), 30, {at.x, at.y - 95}, this, 5);
+        m_priceLabels[i] = makeLabel(spaced(kSlotPrice, true), 30, {at.x, at.y - 95 * k}, this, 5);
     }
 
     if (eng::Sprite* icon = CMOXButton::spriteForPicture(kCookiePicture)) {
-        icon->setPosition({ox + 0.6f * vw, 0.8f * H});
+        icon->setPosition({sox + 0.6f * svw, 0.8f * H});
         addChild(icon, 2);
     }
-    m_cookieLabel = makeLabel("", 40, {ox + 0.78f * vw, 0.8f * H}, this, 2);
+    m_cookieLabel = makeLabel("", 40, {sox + 0.78f * svw, 0.8f * H}, this, 2);
 
     // The owned gadgets, a strip under the slots; its questions cover the slots.
     m_selection = CMOXGadgetSelectionLayer::create(this);

@@ -200,10 +200,16 @@ bool CMOXCharacterSelectLayer::init()
     if (m_selectedLabel)
         m_selectedLabel->setColor(eng::Color3B(40, 160, 40));
 
-    m_left->setPosition({ox + 0.1f * vw, 0.6f * H});
-    m_right->setPosition({ox + 0.9f * vw, 0.6f * H});
+    // The arrows and the balances sit by the part of the window the frame
+    // shows: a tall phone crops its sides.
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
+    const float sox = shown.getMinX(), svw = shown.size.width;
+    m_left->setPosition({sox + 0.1f * svw, 0.6f * H});
+    m_right->setPosition({sox + 0.9f * svw, 0.6f * H});
     addChild(m_left.get(), 5);
     addChild(m_right.get(), 5);
+    CMOXGameUtils::FitInShownRect({m_left.get()});
+    CMOXGameUtils::FitInShownRect({m_right.get()});
     m_selectButton->setPosition({ox + vw / 2, 0.3f * H});
     addChild(m_selectButton.get(), 5);
 
@@ -225,15 +231,15 @@ bool CMOXCharacterSelectLayer::init()
     // The balances, cookies left and lasagnas right.
     const float y = 0.8f * H;
     if (eng::Sprite* cookie = CMOXButton::spriteForPicture(kCookiePicture)) {
-        cookie->setPosition({ox + 0.12f * vw, y});
+        cookie->setPosition({sox + 0.12f * svw, y});
         addChild(cookie, 5);
     }
     if (eng::Sprite* lasagna = CMOXButton::spriteForPicture("lasagna.png")) {
-        lasagna->setPosition({ox + 0.62f * vw, y});
+        lasagna->setPosition({sox + 0.62f * svw, y});
         addChild(lasagna, 5);
     }
-    m_cookieLabel = makeLabel("", 40, {ox + 0.3f * vw, y}, this, 5);
-    m_lasagnaLabel = makeLabel("", 40, {ox + 0.8f * vw, y}, this, 5);
+    m_cookieLabel = makeLabel("", 40, {sox + 0.3f * svw, y}, this, 5);
+    m_lasagnaLabel = makeLabel("", 40, {sox + 0.8f * svw, y}, this, 5);
 
     placeSelectedMarker();
     ReloadStrings();

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXSoundManager.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/app/CMOXVantorBridge.h"
@@ -183,6 +184,8 @@ bool CMOXCheckPointSelectionScene::init()
     for (CMOXButton* b : {LeftArrow.get(), RightArrow.get(), BackButton.get()}) {
         b->setTouchPriority(kTouchPriority - 1);
         addChild(b, 30);
+        // A tall phone crops the sides: each stays whole on screen.
+        CMOXGameUtils::FitInShownRect({b});
     }
     TitleShadow = eng::Label::create("", kFont, 70);
     Title = eng::Label::create("", kFont, 70);

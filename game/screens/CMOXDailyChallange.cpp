@@ -103,8 +103,10 @@ bool CMOXDailyChallange::init()
     eng::Director* director = eng::Director::getInstance();
     const eng::Size win = director->getWinSize();
     const float W = win.width, H = win.height;
-    const float ox = director->getVisibleOrigin().x;
-    const float vw = director->getVisibleSize().width;
+    // The visible rectangle is the part of the window the frame shows: a
+    // tall phone crops the sides.
+    const float ox = CMOXGameUtils::getShownRect().getMinX();
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     const float r = W > 0 ? vw / W : 1;
     const float f = CMOXGameUtils::getImageScaleFactorX();
     const float sx = director->getViewScaleX(), sy = director->getViewScaleY();
@@ -137,6 +139,8 @@ bool CMOXDailyChallange::init()
     if (backButton) {
         backButton->setPosition(ox + 150 * r, 0.07f * H);
         addChild(backButton, 10);
+        // Whole on screen where a narrow frame leaves less room at the side.
+        CMOXGameUtils::FitInShownRect({backButton});
     }
 
     // 3. The boards and the mystery box.
@@ -272,7 +276,7 @@ void CMOXDailyChallange::UpdateScreen(int day)
 
 void CMOXDailyChallange::UpdateScreen(int day, int streak)
 {
-    const float vw = eng::Director::getInstance()->getVisibleSize().width;
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     // From a clean board, so that the marks of one day never stay for another.
     for (int c = 0; c < kColumns; ++c) {
         if (ticks[static_cast<std::size_t>(c)])

@@ -6,6 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/items/CMOXGadget.h"
 #include "game/progression/CMOXGameManager.h"
@@ -101,8 +102,10 @@ bool CMOXGadgetSelectionLayer::initWithInventory(CMOXCharacterInventory* invento
 
 void CMOXGadgetSelectionLayer::placeTable()
 {
-    eng::Director* d = eng::Director::getInstance();
-    const float ox = d->getVisibleOrigin().x, vw = d->getVisibleSize().width, H = d->getWinSize().height;
+    // Inside the part of the window the frame shows: a tall phone crops its sides.
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
+    const float ox = shown.getMinX(), vw = shown.size.width;
+    const float H = eng::Director::getInstance()->getWinSize().height;
     const float width = std::min(vw, kRowWidth * static_cast<float>(m_rows.size() + 1));
     m_table->setViewSize(eng::Size(width, kRowHeight));
     m_table->setPosition(eng::Vec2(ox + (vw - width) / 2, kListY * H - kRowHeight / 2));

@@ -131,6 +131,8 @@ bool CMOXGameMenuTitleScene::init()
         addChild(b, 2);
         x += b->getMenuItem()->getContentSize().width * imageScale;
     }
+    // A tall phone crops the sides of the row: it is drawn together inside.
+    CMOXGameUtils::FitInShownRect({MoreGamesButton.get(), PrivacyPolicyButton.get(), ContactUsButton.get()});
     scalePicture(PlayButton.get(), 1.05f, 1.05f);
     PlayButton->setText(CMOXTextProvider::getLocalizedString(187), kFont, 48);
     // Clear of the play sign at the left of the picture.

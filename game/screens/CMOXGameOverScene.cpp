@@ -178,8 +178,10 @@ bool CMOXGameOverScene::init()
     CMOXGameManager* manager = CMOXGameManager::sharedGameManager();
     const eng::Size win = director->getWinSize();
     const float W = win.width, H = win.height;
-    const float ox = director->getVisibleOrigin().x;
-    const float vw = director->getVisibleSize().width;
+    // The visible rectangle is the part of the window the frame shows: a
+    // tall phone crops the sides.
+    const float ox = CMOXGameUtils::getShownRect().getMinX();
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     const float f = CMOXGameUtils::getImageScaleFactorX();
     const bool isEndless = endless();
 
@@ -281,6 +283,15 @@ bool CMOXGameOverScene::init()
             boxHeight = board->getContentSize().height;
         }
     }
+    // Where a tall phone brings the boards close, the character stands clear
+    // of them, as far as the left edge of what the frame shows allows.
+    if (portrait) {
+        const eng::Rect box = CMOXGameUtils::getWorldBox(portrait);
+        const float clear = resultAt.x - boxWidth / 2 - 4 - box.getMaxX();
+        const float room = box.getMinX() - (ox + 8);
+        if (clear < 0 && room > 0)
+            portrait->setPositionX(portrait->getPositionX() - std::min(-clear, room));
+    }
     m_distanceLabel = addLabel(withNumber(text(160), readInt(ProfileKeys::CurrentDistance)), 31, resultAt);
 
     // 9. The turbo oven doubles the run's lasagnas.
@@ -344,16 +355,19 @@ bool CMOXGameOverScene::init()
 
     // 12. The ways on.
     const float buttonY = 80 + homeButton->getMenuItem()->getContentSize().height / 2;
-    const float step = vw / 3;
+    // Thirds of the window, drawn together inside the frame where a tall
+    // phone crops its sides.
+    const float step = W / 3;
     int column = 0;
     for (auto [button, id] : {std::pair{homeButton.get(), 165}, {boostButton.get(), 166}, {retryButton.get(), 167}}) {
         button->setText(text(id), kFont, 36);
         // Clear of the picture's icon on the left.
         button->setOffset({0.08f * button->getMenuItem()->getContentSize().width, 0});
-        button->setPosition({ox + step * (column + 0.5f), buttonY});
+        button->setPosition({step * (column + 0.5f), buttonY});
         addChild(button, 5);
         ++column;
     }
+    CMOXGameUtils::FitInShownRect({homeButton.get(), boostButton.get(), retryButton.get()});
 
     // 13 to 15. Scores to the boards, the run into the totals.
     updateLeaderboard();
@@ -400,8 +414,8 @@ void CMOXGameOverScene::ShowHighScores()
     const char* const* scoreKeys = isEndless ? HighScoreEndlessKeys : HighScoreArcadeKeys;
     const char* const* characterKeys = isEndless ? HighScoreEndlessCharacterKeys : HighScoreArcadeCharacterKeys;
     const int current = readInt(KeyOfCurrentScore);
-    const eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
-    const float vw = eng::Director::getInstance()->getVisibleSize().width;
+    const eng::Vec2 origin(CMOXGameUtils::getShownRect().getMinX(), 0);
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     bool marked = false;
     bool wide = false;
     for (int i = 0; i < 3; ++i) {

@@ -150,6 +150,9 @@ bool CMOXMainMenuScene::init()
     EndlessButton->getMenuItem()->runAction(breathing());
     addChild(ArcadeButton.get(), 5);
     addChild(EndlessButton.get(), 5);
+    // A tall phone crops the sides: each mode stays whole on screen.
+    CMOXGameUtils::FitInShownRect({ArcadeButton.get()});
+    CMOXGameUtils::FitInShownRect({EndlessButton.get()});
 
     // 4. The bottom row.
     MissionButton =
@@ -185,6 +188,7 @@ bool CMOXMainMenuScene::init()
         addChild(button, 5);
         x += step;
     }
+    CMOXGameUtils::FitInShownRect({MissionButton.get(), MeButton.get(), ShopButton.get()});
 
     // 5. The top row.
     struct Top {
@@ -210,6 +214,8 @@ bool CMOXMainMenuScene::init()
         b->setPosition({origin.x + t.share * visible.width, topBarY});
         addChild(b, 6);
     }
+    CMOXGameUtils::FitInShownRect({DailyChallengeButton.get(), HomeButton.get(), AchievementsButton.get(),
+                                   LeaderboardsButton.get(), SettingsButton.get()});
 
     // 6. Back key and the first hint that applies.
     setKeypadEnabled(true);

@@ -198,8 +198,10 @@ bool CMOXMissionScene::init()
     eng::Director* director = eng::Director::getInstance();
     const eng::Size win = director->getWinSize();
     const float W = win.width, H = win.height;
-    const float ox = director->getVisibleOrigin().x;
-    const float vw = director->getVisibleSize().width;
+    // The visible rectangle is the part of the window the frame shows: a
+    // tall phone crops the sides.
+    const float ox = CMOXGameUtils::getShownRect().getMinX();
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     const float r = W > 0 ? vw / W : 1;
     const float f = CMOXGameUtils::getImageScaleFactorX();
 
@@ -255,6 +257,8 @@ bool CMOXMissionScene::init()
     if (backButton) {
         backButton->setPosition(ox + 0.2f * vw, 0.07f * H);
         addChild(backButton, 10);
+        // Whole on screen where a narrow frame leaves less room at the side.
+        CMOXGameUtils::FitInShownRect({backButton});
     }
 
     // 5. The list between the boards.
@@ -322,8 +326,10 @@ eng::TableViewCell* CMOXMissionScene::tableCellAtIndex(eng::TableView* table, un
     eng::Director* director = eng::Director::getInstance();
     const eng::Size win = director->getWinSize();
     const float W = win.width, H = win.height;
-    const float ox = director->getVisibleOrigin().x;
-    const float vw = director->getVisibleSize().width;
+    // The visible rectangle is the part of the window the frame shows: a
+    // tall phone crops the sides.
+    const float ox = CMOXGameUtils::getShownRect().getMinX();
+    const float vw = CMOXGameUtils::getShownRect().size.width;
     const float r = W > 0 ? vw / W : 1;
     const float f = CMOXGameUtils::getImageScaleFactorX();
     const Row& row = progressRows[idx];
@@ -337,25 +343,36 @@ eng::TableViewCell* CMOXMissionScene::tableCellAtIndex(eng::TableView* table, un
         frame->setPosition(W / 2, 0.06f * H);
         cell->addChild(frame, 0);
     }
-    // 2. Name and description.
-    if (eng::Label* name = eng::Label::create(stringIn(text, "name"), kFont, 31)) {
-        name->setColor(eng::Color3B(0, 0, 0));
-        name->setPosition(ox + r * 0.53f * W, 0.08f * H);
-        if (name->getContentSize().width > 0.7f * vw)
-            name->setScale(0.75f);
-        cell->addChild(name, 2);
-    }
-    if (eng::Label* about = eng::Label::create(stringIn(text, "description"), kFont, 20, eng::Size(W / 2, 0))) {
-        about->setColor(eng::Color3B(90, 60, 30));
-        about->setPosition(ox + r * 0.53f * W, 0.04f * H);
-        cell->addChild(about, 3);
-    }
-    // 3, 4. The indicator on its dark disc, the mission's picture on top.
+    // 3. The dark disc of the indicator (drawn first, below the texts).
     const eng::Vec2 disc(ox + r * 0.11f * W, 0.06f * H);
+    float discRight = disc.x;
     if (eng::Sprite* back = eng::Sprite::createWithSpriteFrameName("black_bg.png")) {
         back->setPosition(disc);
         cell->addChild(back, 1);
+        discRight += back->getContentSize().width / 2;
     }
+    // 2. Name and description, centred where they were; where a narrow frame
+    // brings the disc or the edge closer than their width, they are kept
+    // clear of both (narrower lines, a smaller name).
+    const float textX = ox + r * 0.53f * W;
+    const float room = 2 * std::min(textX - discRight - 8, ox + vw - 8 - textX);
+    if (eng::Label* name = eng::Label::create(stringIn(text, "name"), kFont, 31)) {
+        name->setColor(eng::Color3B(0, 0, 0));
+        name->setPosition(textX, 0.08f * H);
+        const float width = name->getContentSize().width;
+        if (width > 0.7f * vw)
+            name->setScale(0.75f);
+        if (room > 0 && width * name->getScale() > room)
+            name->setScale(room / width);
+        cell->addChild(name, 2);
+    }
+    const float wrap = room > 0 ? std::min(W / 2, room) : W / 2;
+    if (eng::Label* about = eng::Label::create(stringIn(text, "description"), kFont, 20, eng::Size(wrap, 0))) {
+        about->setColor(eng::Color3B(90, 60, 30));
+        about->setPosition(textX, 0.04f * H);
+        cell->addChild(about, 3);
+    }
+    // 4. The indicator on the disc, the mission's picture on top.
     if (eng::Sprite* fill = eng::Sprite::createWithSpriteFrameName("white_bg.png")) {
         if (eng::ProgressTimer* meter = eng::ProgressTimer::create(fill)) {
             meter->setType(eng::ProgressTimer::Type::Radial);

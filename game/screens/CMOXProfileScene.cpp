@@ -94,6 +94,7 @@ bool CMOXProfileScene::init()
     const float step = std::max(0.0f, std::min(backWidth, room));
     selectionTab->setPosition(backX + 1 * step, 0.07f * H);
     inventoryTab->setPosition(backX + 2 * step, 0.07f * H);
+    CMOXGameUtils::FitInShownRect({m_backButton.get(), selectionTab, inventoryTab});
     m_tabView = CMOXTabView::create({selectionTab, inventoryTab}, {m_select.get(), m_inventory.get()});
     if (!m_tabView)
         return false;

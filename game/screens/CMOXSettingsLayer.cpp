@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kFont = "Common/Mungo.ttf";
 constexpr const char* kVersion = "v1.0";
 constexpr unsigned kOn = 0, kOff = 1;
+// Room kept between a piece and a cropped edge of the window.
+constexpr float kEdgeMargin = 8;
 const eng::Color3B kBlack(0, 0, 0);
 
 eng::Sprite* picture(const char* name)
@@ -79,9 +81,15 @@ eng::Sprite* CMOXSettingsLayer::addSwitchBox(float y)
     addChild(box);
     const float boxW = box->getContentSize().width * f;
     track->setScaleX(f);
-    track->setPosition(box->getPositionX() + 0.25f * boxW, y);
-    addChild(track);
     const float trackW = track->getContentSize().width * f;
+    // The switch stays whole inside the part of the window the frame shows
+    // (a tall phone crops the sides of the box); its knob follows the track.
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
+    const float trackX =
+        std::max(shown.getMinX() + trackW / 2 + kEdgeMargin,
+                 std::min(box->getPositionX() + 0.25f * boxW, shown.getMaxX() - trackW / 2 - kEdgeMargin));
+    track->setPosition(trackX, y);
+    addChild(track);
     if (eng::Label* on = label(119, 32)) {
         on->setPosition(track->getPositionX() + 0.25f * trackW, y);
         addChild(on);
@@ -117,14 +125,16 @@ bool CMOXSettingsLayer::init()
     auto* director = eng::Director::getInstance();
     const eng::Size win = director->getWinSize();
     const float W = win.width, H = win.height;
-    const eng::Vec2 origin = director->getVisibleOrigin();
-    const float ox = origin.x, vw = director->getVisibleSize().width;
+    // The visible rectangle is the part of the window the frame shows: a
+    // tall phone crops the sides.
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
+    const float ox = shown.getMinX(), vw = shown.size.width;
     const float f = CMOXGameUtils::getImageScaleFactorX();
     CMOXSettingsManager* settings = CMOXSettingsManager::SharedSettingsManager();
 
     if (CMOXTiledSprite* bg = CMOXTiledSprite::createTiledSprite("user_interface/background_screens/bg01.png", W, H)) {
         bg->setAnchorPoint(eng::Vec2(0, 0));
-        bg->setPosition(origin);
+        bg->setPosition(director->getVisibleOrigin());
         const float sx = director->getViewScaleX(), sy = director->getViewScaleY();
         if (sx != sy)
             bg->setScale(std::max(sx, sy) / std::min(sx, sy));
@@ -210,6 +220,8 @@ bool CMOXSettingsLayer::init()
     if (backButton) {
         backButton->setPosition(ox + 0.2f * vw, 0.07f * H);
         addChild(backButton, 8);
+        // Whole on screen where a narrow frame leaves less room at the side.
+        CMOXGameUtils::FitInShownRect({backButton});
     }
     eng::Menu* menu = eng::Menu::create();
     if (menu) {

@@ -5,6 +5,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
@@ -113,16 +114,18 @@ bool CMOXShopScene::initWithTab(int tab)
     addChild(m_titleShadow.get(), 21);
     addChild(m_title.get(), 22);
 
+    // The balance by the part of the window the frame shows.
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
     if (eng::Sprite* cookie = CMOXButton::spriteForPicture("hud_coin.png")) {
         cookie->setScale(0.7f);
-        cookie->setPosition(eng::Vec2(W * 0.74f, topY));
+        cookie->setPosition(eng::Vec2(shown.getMinX() + 0.74f * shown.size.width, topY));
         addChild(cookie, 21);
     }
     m_coinLabel = eng::Label::create(coinText(), kFont, 34);
     if (!m_coinLabel)
         return false;
     m_coinLabel->setAnchorPoint(eng::Vec2(0, 0.5f));
-    m_coinLabel->setPosition(eng::Vec2(W * 0.77f, topY));
+    m_coinLabel->setPosition(eng::Vec2(shown.getMinX() + 0.77f * shown.size.width, topY));
     addChild(m_coinLabel.get(), 22);
 
     // The two tabs on the bottom board.
@@ -137,6 +140,22 @@ bool CMOXShopScene::initWithTab(int tab)
     addChild(m_tabView.get(), 22);
     m_tabView->setEnabledTab(tab == kBoostersTab ? kBoostersTab : kGadgetsTab);
     UpdateTitle();
+    // A tall phone crops the sides of the boards: back and the tabs stay whole
+    // on screen, and back keeps clear of the wider of the two titles.
+    CMOXGameUtils::FitInShownRect({m_backButton.get()});
+    CMOXGameUtils::FitInShownRect({gadgetsTab, boostersTab});
+    float titleWidth = 0;
+    for (int id : {kGadgetsText, kBoostersText})
+        if (eng::Label* probe = eng::Label::create(CMOXTextProvider::getLocalizedString(id), kFont, 44))
+            titleWidth = std::max(titleWidth, probe->getContentSize().width);
+    const eng::Rect back = CMOXGameUtils::getWorldBox(m_backButton.get());
+    const float titleLeft = W / 2 - titleWidth / 2 - 8;
+    if (back.getMaxX() > titleLeft && back.size.width > 0) {
+        const float k = std::max(0.5f, (titleLeft - back.getMinX()) / back.size.width);
+        m_backButton->setScale(m_backButton->getScale() * k);
+        m_backButton->setPositionX(m_backButton->getPositionX() -
+                                   (1 - k) * (m_backButton->getPositionX() - back.getMinX()));
+    }
 
     // Touches on the boards go no further; the buttons on them are asked first.
     setTouchPriority(-127);

@@ -5,6 +5,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/items/CMOXGadget.h"
 #include "game/items/CMOXItemLevels.h"
@@ -148,7 +149,10 @@ void CMOXShopTabLayer::setVisible(bool visible)
         if (eng::Sprite* s = CMOXButton::spriteForPicture("board_up01.png"))
             topBoard = s->getContentSize().height;
         const float height = std::min(win.height - 0.8f * boards, win.height - kTableY - topBoard);
-        m_table = eng::TableView::create(this, eng::Size(win.width, height));
+        // As wide as the part of the window the frame shows: a tall phone
+        // crops the sides, and the rows keep their prices and buttons inside.
+        const eng::Rect shown = CMOXGameUtils::getShownRect();
+        m_table = eng::TableView::create(this, eng::Size(shown.size.width, height));
         if (!m_table) {
             eng::log("shop: the list of the tab could not be built");
             return;
@@ -156,7 +160,7 @@ void CMOXShopTabLayer::setVisible(bool visible)
         m_table->setDirection(eng::ScrollView::Direction::Vertical);
         m_table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
         m_table->setDelegate(this);
-        m_table->setPosition(eng::Vec2(0, kTableY));
+        m_table->setPosition(eng::Vec2(shown.getMinX(), kTableY));
         addChild(m_table.get(), 1);
     }
     if (m_table)
@@ -165,7 +169,7 @@ void CMOXShopTabLayer::setVisible(bool visible)
 
 eng::Size CMOXShopTabLayer::cellSizeForTable(eng::TableView*)
 {
-    return eng::Size(eng::Director::getInstance()->getWinSize().width, kRowHeight);
+    return eng::Size(CMOXGameUtils::getShownRect().size.width, kRowHeight);
 }
 
 bool CMOXShopTabLayer::getPopupVisible() const
@@ -251,16 +255,19 @@ eng::TableViewCell* CMOXShopTabLayer::BuildCell(eng::TableView* table, int type,
     eng::TableViewCell* cell = table->dequeueEmptyCell();
     if (!cell)
         return nullptr;
-    const float w = eng::Director::getInstance()->getWinSize().width;
+    const float w = CMOXGameUtils::getShownRect().size.width;
     const float h = kRowHeight;
     if (eng::Sprite* frame = CMOXButton::spriteForPicture("frame01.png")) {
         frame->setPosition(eng::Vec2(w / 2, h / 2));
+        // The row's board narrows with a cropped window.
+        frame->setScaleX(w / eng::Director::getInstance()->getWinSize().width);
         cell->addChild(frame, 0);
     }
     if (eng::Sprite* icon = CMOXButton::spriteForPicture(picture)) {
         const eng::Size s = icon->getContentSize();
         if (s.width > 0 && s.height > 0)
-            icon->setScale(std::min(1.0f, 100 / std::max(s.width, s.height)));
+            // 100 points, less on a row narrowed by a tall phone, so it keeps clear of the name.
+            icon->setScale(std::min(1.0f, std::min(100.0f, 0.18f * w) / std::max(s.width, s.height)));
         icon->setPosition(eng::Vec2(w * 0.11f, h / 2));
         cell->addChild(icon, 2);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/UserDefault.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/progression/CMOXProfileKeys.h"
@@ -132,11 +133,18 @@ bool CMOXStageSelectScene::init()
         map->setPosition({bubbleX + (odd ? -0.3f : 0.26f) * visible.width, bubbleY + 0.2f * w.height});
         content->addChild(map, kZStage);
         StageButtons[i] = map;
+        // A tall phone crops the sides: the map moves inward, its bubble and lock with it.
+        const float before = map->getPositionX();
+        CMOXGameUtils::FitInShownRect({map}, 8, true);
+        const float moved = map->getPositionX() - before;
+        if (bubble)
+            bubble->setPositionX(bubble->getPositionX() + moved);
         eng::Sprite* lock = CMOXButton::spriteForPicture("lock.png");
         if (lock) {
             lock->setScale(0.6f);
             lock->setVisible(!open);
-            lock->setPosition({origin.x + (odd ? 0.22f : 0.62f) * visible.width, (0.2f * i + 0.23f) * w.height});
+            lock->setPosition(
+                {origin.x + (odd ? 0.22f : 0.62f) * visible.width + moved, (0.2f * i + 0.23f) * w.height});
             content->addChild(lock, kZStage + 1);
             Locks[i] = lock;
         }
@@ -150,6 +158,7 @@ bool CMOXStageSelectScene::init()
     BackButton->setPosition({origin.x + 0.8f * visible.width, 0.07f * w.height});
     BackButton->setTouchPriority(kTouchPriority);
     addChild(BackButton.get(), 25);
+    CMOXGameUtils::FitInShownRect({BackButton.get()});
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);

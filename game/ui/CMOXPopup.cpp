@@ -3,8 +3,11 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/app/CMOXTextProvider.h"
 #include "game/progression/CMOXGameManager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -95,6 +98,16 @@ bool CMOXPopup::initWithType(EPopupType type)
     m_no->setPosition({0.24f * bg.width, buttonsY});
     for (CMOXButton* b : {m_close.get(), m_ok.get(), m_yes.get(), m_no.get()})
         m_content->addChild(b, 3);
+    // The board with its buttons is drawn smaller where a tall phone shows
+    // less of the window's width than it needs (the close button reaches past the board).
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
+    const eng::Rect box = CMOXGameUtils::getWorldBox(m_content.get());
+    const float middle = m_content->getPositionX();
+    const float half = std::max(middle - box.getMinX(), box.getMaxX() - middle);
+    if (half > 0 && 2 * half > shown.size.width - 16) {
+        m_fitScale = (shown.size.width - 16) / (2 * half);
+        m_content->setScale(m_fitScale);
+    }
     showButtonsForType();
 
     setTouchPriority(kTouchPriority);
@@ -147,9 +160,10 @@ void CMOXPopup::setVisible(bool visible)
         m_shown = true;
         LayerColor::setVisible(true);
         m_darkening->setVisible(true);
-        action = eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.1f, 1.0f));
+        action = eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.2f * m_fitScale),
+                                       eng::ScaleTo::create(0.1f, m_fitScale));
     } else {
-        action = eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.2f), eng::ScaleTo::create(0.2f, 0.0f),
+        action = eng::Sequence::create(eng::ScaleTo::create(0.1f, 1.2f * m_fitScale), eng::ScaleTo::create(0.2f, 0.0f),
                                        eng::CallFunc::create([this] {
                                            m_darkening->setVisible(false);
                                            LayerColor::setVisible(false);

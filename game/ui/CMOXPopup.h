@@ -63,7 +63,8 @@ public:
 
     // Showing darkens the screen and pops the content in (1.2 over 0.2 s,
     // then 1.0 over 0.1 s); hiding pops it out (1.2 over 0.1 s, 0 over
-    // 0.2 s) and then lifts the darkening.
+    // 0.2 s) and then lifts the darkening. On a frame narrower than the
+    // board these sizes are of the smaller board that fits.
     void setVisible(bool visible) override;
 
     eng::Sprite* getBackground() const { return Background.get(); }
@@ -104,6 +105,8 @@ protected:
     eng::RefPtr<eng::Node> m_content;
     eng::RefPtr<CMOXButton> m_close, m_ok, m_yes, m_no;
     bool m_closing = false;
+    // The board's size on screen: below 1 where a tall phone shows too little of the window.
+    float m_fitScale = 1;
     bool m_shown = false;
 };
 

@@ -229,11 +229,14 @@ void CMOXTutorialLayer::AddLabelWithRespectToArrowSprite(eng::Label* label, eng:
     const eng::Vec2 a = arrow->getPosition();
     const eng::Size as = arrow->getContentSize();
     const eng::Size ls = label->getContentSize();
+    // Kept off the sides of what the frame shows: a tall phone crops the
+    // window's sides on the screens between runs.
+    const eng::Rect shown = CMOXGameUtils::getShownRect();
     float x = 0;
     if (a.x < win.width * 0.5f)
-        x = std::max(a.x + as.width * 0.1f, ls.width * 0.6f);
+        x = std::max(a.x + as.width * 0.1f, shown.getMinX() + ls.width * 0.6f);
     else
-        x = std::min(a.x - as.width * 0.1f, win.width - ls.width * 0.6f);
+        x = std::min(a.x - as.width * 0.1f, shown.getMaxX() - ls.width * 0.6f);
     const float y =
         a.y > win.height * 0.7f ? a.y - as.height * 0.7f - ls.height * 0.5f : a.y + as.height * 0.7f + ls.height * 0.5f;
     label->setPosition({x, y});
