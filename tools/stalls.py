@@ -21,6 +21,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LINE = re.compile(r"^\s*([\d.]+) s\s+frame \d+\s+run: (-?\d+) m(.*)$")
@@ -71,10 +72,14 @@ def seconds_for(start, seconds):
 
 def play(job):
     mungo, start, seed, seconds, shots, assets = job
-    command = [mungo, "--demo", "--start", start, "--seed", str(seed), "--seconds", str(seconds), "--shots", shots]
-    if assets:
-        command += ["--assets", assets]
-    out = subprocess.run(command, capture_output=True, text=True, check=False)
+    # Each run starts from a new profile of its own: runs side by side do not
+    # share one, and a run does not depend on what the runs before it left.
+    with tempfile.TemporaryDirectory(prefix="mungo-stalls-") as profile:
+        command = [mungo, "--demo", "--start", start, "--seed", str(seed), "--seconds", str(seconds),
+                   "--shots", shots, "--profile", profile]
+        if assets:
+            command += ["--assets", assets]
+        out = subprocess.run(command, capture_output=True, text=True, check=False)
     return start, seed, out.stdout
 
 
