@@ -108,6 +108,18 @@ void CMOXGameUtils::SetUpContentScaleFactor()
     eng::FileUtils::getInstance().setSearchPaths(paths);
 }
 
+void CMOXGameUtils::AspectScale(eng::Node* node, float whenEqual)
+{
+    if (!node)
+        return;
+    auto* director = eng::Director::getInstance();
+    const float sx = director->getViewScaleX(), sy = director->getViewScaleY();
+    if (sx != sy && std::min(sx, sy) > 0)
+        node->setScale(std::max(sx, sy) / std::min(sx, sy));
+    else
+        node->setScaleX(whenEqual);
+}
+
 float CMOXGameUtils::getImageScaleFactorX()
 {
     const ResourceSet* set = currentResourceSet();

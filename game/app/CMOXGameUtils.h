@@ -45,6 +45,11 @@ public:
     // the sides alone (for the rows of a list that scrolls up and down).
     static void FitInShownRect(const std::vector<eng::Node*>& group, float margin = 8, bool acrossOnly = false);
 
+    // Aspect scaling of a picture that covers the window: by the larger of
+    // the view's two scale factors over the smaller when they differ, and
+    // otherwise only across, by `whenEqual`.
+    static void AspectScale(eng::Node* node, float whenEqual);
+
     static constexpr float kDesignWidth = 768;
     static constexpr float kDesignHeight = 1024;
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "game/app/CMOXGameUtils.h"
 #include "game/level/CMOXBlockLayer.h"
 #include "game/progression/CMOXGameManager.h"
 #include "game/run/CMOXFrameProfile.h"
@@ -101,15 +102,7 @@ void CMOXScreenBurner::SetupScreenBurner(eng::Vec2 position)
     if (eng::Sprite* fire = eng::Sprite::createWithSpriteFrameName("objects/platforms/fire_01.png")) {
         fire->setAnchorPoint(eng::Vec2(0.5f, 0));
         fire->setPosition(eng::Vec2(screenWidth / 2, -0.05f * fire->getContentSize().height));
-        auto* director = eng::Director::getInstance();
-        const float sx = director->getViewScaleX();
-        const float sy = director->getViewScaleY();
-        if (sx > sy)
-            fire->setScale(sx / sy);
-        else if (sy > sx)
-            fire->setScale(sy / sx);
-        else
-            fire->setScaleX(1.4f);
+        CMOXGameUtils::AspectScale(fire, 1.4f);
         addChild(fire, kFireZOrder);
         std::vector<eng::SpriteFrame*> flames;
         for (int k = 1; k <= kFireFrames; ++k) {

@@ -109,18 +109,12 @@ bool CMOXDailyChallange::init()
     const float vw = CMOXGameUtils::getShownRect().size.width;
     const float r = W > 0 ? vw / W : 1;
     const float f = CMOXGameUtils::getImageScaleFactorX();
-    const float sx = director->getViewScaleX(), sy = director->getViewScaleY();
 
     // 1. Background, and the meals' pictures.
     if (CMOXTiledSprite* bg = CMOXTiledSprite::createTiledSprite("user_interface/background_screens/bg03.png", W, H)) {
         bg->setAnchorPoint(eng::Vec2::Zero);
         bg->setPosition(0, 0);
-        if (sx > sy && sy > 0)
-            bg->setScale(sx / sy);
-        else if (sy > sx && sx > 0)
-            bg->setScale(sy / sx);
-        else
-            bg->setScaleX(f);
+        CMOXGameUtils::AspectScale(bg, f);
         addChild(bg, -1);
     }
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kFoodSheet);

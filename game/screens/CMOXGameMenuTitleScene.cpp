@@ -103,14 +103,7 @@ bool CMOXGameMenuTitleScene::init()
     Splash = eng::Sprite::create(kSplashPicture);
     if (Splash) {
         Splash->setPosition({w.width / 2, w.height / 2});
-        const float sx = eng::Director::getInstance()->getViewScaleX();
-        const float sy = eng::Director::getInstance()->getViewScaleY();
-        if (sx > sy)
-            Splash->setScale(sx / sy);
-        else if (sx < sy)
-            Splash->setScale(sy / sx);
-        else
-            Splash->setScaleX(imageScale);
+        CMOXGameUtils::AspectScale(Splash.get(), imageScale);
         addChild(Splash.get(), 0);
     } else {
         eng::log("title: the splash picture is missing");

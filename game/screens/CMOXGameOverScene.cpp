@@ -210,11 +210,7 @@ bool CMOXGameOverScene::init()
 
     // 2. Background.
     eng::LayerColor* background = eng::LayerColor::create(eng::Color4B(245, 233, 89, 255), W, H);
-    const float sx = director->getViewScaleX(), sy = director->getViewScaleY();
-    if (sx != sy && std::min(sx, sy) > 0)
-        background->setScale(std::max(sx, sy) / std::min(sx, sy));
-    else
-        background->setScaleX(1.05f);
+    CMOXGameUtils::AspectScale(background, 1.05f);
     addChild(background, 0);
     ReloadStrings();
 

@@ -96,20 +96,6 @@ float percentOf(long long part, int limit)
     return static_cast<float>(static_cast<double>(part) * 100.0 / limit);
 }
 
-// Scales a background picture so that it covers the window on a screen whose
-// shape differs from the design's.
-void aspectScale(eng::Sprite* s)
-{
-    auto* d = eng::Director::getInstance();
-    const float sx = d->getViewScaleX(), sy = d->getViewScaleY();
-    if (sx > sy && sy > 0)
-        s->setScale(sx / sy);
-    else if (sy > sx && sx > 0)
-        s->setScale(sy / sx);
-    else
-        s->setScaleX(CMOXGameUtils::getImageScaleFactorX());
-}
-
 } // namespace
 
 std::vector<CMOXMissionScene::Row> CMOXMissionScene::BuildRows(const eng::ValueMap& missions)
@@ -215,7 +201,7 @@ bool CMOXMissionScene::init()
     float topHeight = 0, bottomHeight = 0;
     if (top) {
         top->setPosition(W / 2, 0.93f * H);
-        aspectScale(top);
+        CMOXGameUtils::AspectScale(top, CMOXGameUtils::getImageScaleFactorX());
         addChild(top);
         topHeight = top->getContentSize().height;
     }
@@ -225,7 +211,7 @@ bool CMOXMissionScene::init()
         if (sx == sy)
             bottom->setScale(f);
         else
-            aspectScale(bottom);
+            CMOXGameUtils::AspectScale(bottom, f);
         addChild(bottom);
         bottomHeight = bottom->getContentSize().height;
     }

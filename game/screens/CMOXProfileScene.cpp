@@ -38,18 +38,12 @@ bool CMOXProfileScene::init()
     const float vw = director->getVisibleSize().width;
     const float r = W > 0 ? vw / W : 1;
     const float f = CMOXGameUtils::getImageScaleFactorX();
-    const float sx = director->getViewScaleX(), sy = director->getViewScaleY();
 
     // The sky, the light and the top decoration.
     if (CMOXTiledSprite* bg = CMOXTiledSprite::createTiledSprite("user_interface/background_screens/bg02.png", W, H)) {
         bg->setAnchorPoint(eng::Vec2::Zero);
         bg->setPosition(0, 0);
-        if (sx > sy && sy > 0)
-            bg->setScale(sx / sy);
-        else if (sy > sx && sx > 0)
-            bg->setScale(sy / sx);
-        else
-            bg->setScaleX(f);
+        CMOXGameUtils::AspectScale(bg, f);
         addChild(bg, -1);
     }
     if (eng::Sprite* light = CMOXButton::spriteForPicture("light01.png")) {

@@ -135,11 +135,7 @@ bool CMOXSettingsLayer::init()
     if (CMOXTiledSprite* bg = CMOXTiledSprite::createTiledSprite("user_interface/background_screens/bg01.png", W, H)) {
         bg->setAnchorPoint(eng::Vec2(0, 0));
         bg->setPosition(director->getVisibleOrigin());
-        const float sx = director->getViewScaleX(), sy = director->getViewScaleY();
-        if (sx != sy)
-            bg->setScale(std::max(sx, sy) / std::min(sx, sy));
-        else
-            bg->setScaleX(f);
+        CMOXGameUtils::AspectScale(bg, f);
         addChild(bg);
     }
     if (eng::Sprite* header = picture("character_select.png")) {
