@@ -59,8 +59,7 @@ bool bootEngine()
     eng::UserDefault::getInstance().open(dir + "/UserDefault.xml");
     // A player past the first hints: a new player's run would stop at its
     // first landing for them, and the frames measured would be of a paused run.
-    for (const char* seen : {ProfileKeys::CanShowTutorial, ProfileKeys::KeyCanShowArcadeTutorialGameplay,
-                             ProfileKeys::KeyCanShowEndlessTutorialGameplay, ProfileKeys::KeyCanShowLRTutorial})
+    for (const char* seen : ProfileKeys::FirstRunHints)
         eng::UserDefault::getInstance().setBoolForKey(seen, false);
     eng::Clock::setFixed(1767268800);
     eng::DeviceInfo::current().densityDpi = 320;

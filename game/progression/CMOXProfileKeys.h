@@ -128,6 +128,10 @@ inline constexpr const char* CanShowDailyChallengeTutorial = "CanShowDailyChalle
 inline constexpr const char* CanShowDailyChallengeTutorial2 = "CanShowDailyChallengeTutorial2";
 inline constexpr const char* CanShowDailyChallengeTutorial3 = "CanShowDailyChallengeTutorial3";
 inline constexpr bool TutorialFlagDefault = true;
+// The hints that stop a new player's first run at its first landings; a
+// profile with these false plays its runs straight through.
+inline constexpr const char* FirstRunHints[] = {CanShowTutorial, KeyCanShowArcadeTutorialGameplay,
+                                                KeyCanShowEndlessTutorialGameplay, KeyCanShowLRTutorial};
 
 // --- Achievement progress -------------------------------------------------------------
 inline constexpr const char* PlayArcadeMode = "PlayArcadeMode";   // bool, false

@@ -9,6 +9,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/SdlRenderer.h"
+#include "game/progression/CMOXProfileKeys.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -50,8 +51,7 @@ Harness::Harness(HarnessOptions options) : m_options(std::move(options))
     files.setSearchPaths({});
     UserDefault::getInstance().open(m_dir + "UserDefault.xml");
     if (!m_options.runHints)
-        for (const char* seen : {"CanShowTutorial", "KeyCanShowArcadeTutorialGameplay",
-                                 "KeyCanShowEndlessTutorialGameplay", "KeyCanShowLRTutorial"})
+        for (const char* seen : ProfileKeys::FirstRunHints)
             UserDefault::getInstance().setBoolForKey(seen, false);
 
     Clock::setFixed(m_options.clock);
